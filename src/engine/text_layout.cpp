@@ -1,0 +1,106 @@
+#include "engine/text_layout.h"
+
+namespace eng {
+
+std::u32string utf8Decode(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        int n;
+        if (c < 0x80) { cp = c; n = 1; }
+        else if ((c >> 5) == 6) { cp = c & 0x1f; n = 2; }
+        else if ((c >> 4) == 14) { cp = c & 0x0f; n = 3; }
+        else if ((c >> 3) == 30) { cp = c & 0x07; n = 4; }
+        else { out.push_back(0xFFFD); ++i; continue; }
+        if (i + static_cast<size_t>(n) > s.size()) { out.push_back(0xFFFD); break; }
+        bool ok = true;
+        for (int k = 1; k < n; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            if ((cc >> 6) != 2) { ok = false; break; }
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        if (!ok) { out.push_back(0xFFFD); ++i; continue; }
+        out.push_back(cp);
+        i += static_cast<size_t>(n);
+    }
+    return out;
+}
+
+std::string utf8Encode(const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s) {
+        if (c < 0x80) out.push_back(static_cast<char>(c));
+        else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        }
+    }
+    return out;
+}
+
+bool isWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+namespace {
+bool noLineStart(char32_t c) {
+    static const std::u32string k = U"、。，．・：；？！ー」』）］｝〕〉》】…‥ぁぃぅぇぉっゃゅょァィゥェォッャュョ,.;:!?)]}";
+    return k.find(c) != std::u32string::npos;
+}
+}  // namespace
+
+std::vector<std::string> layoutText(const std::string& text, double box_w,
+                                    const std::function<double(const std::string&)>& measure) {
+    std::vector<std::string> lines;
+    std::u32string all = utf8Decode(text);
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t nl = all.find(U'\n', start);
+        std::u32string para = all.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
+        if (box_w <= 0) {
+            lines.push_back(utf8Encode(para));
+        } else {
+            // Greedy fill; remember the last place a break is allowed.
+            size_t pos = 0;
+            while (pos < para.size() || (pos == 0 && para.empty())) {
+                if (para.empty()) { lines.emplace_back(); break; }
+                size_t end = pos, last_break = std::u32string::npos;
+                while (end < para.size()) {
+                    std::string trial = utf8Encode(para.substr(pos, end - pos + 1));
+                    if (measure(trial) > box_w && end > pos) break;
+                    ++end;
+                    if (end < para.size()) {
+                        char32_t a = para[end - 1], b = para[end];
+                        bool can = b == U' ' || a == U' ' || ((isWide(a) || isWide(b)) && !noLineStart(b));
+                        if (can) last_break = end;
+                    }
+                }
+                size_t cut = end;
+                if (end < para.size() && last_break != std::u32string::npos && last_break > pos) cut = last_break;
+                std::u32string ln = para.substr(pos, cut - pos);
+                while (!ln.empty() && ln.back() == U' ') ln.pop_back();
+                lines.push_back(utf8Encode(ln));
+                pos = cut;
+                while (pos < para.size() && para[pos] == U' ') ++pos;
+            }
+        }
+        if (nl == std::u32string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace eng

@@ -1,0 +1,19 @@
+// Line breaking shared by every backend, so that a headless test sees the lines a window shows.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+std::u32string utf8Decode(const std::string& s);
+std::string utf8Encode(const std::u32string& s);
+bool isWide(char32_t c);  // CJK and full-width: a line may break before or after it
+
+// Breaks at spaces in Latin text and between any two wide characters, keeps closing
+// punctuation off the start of a line, honours '\n'. A word wider than the box is split.
+std::vector<std::string> layoutText(const std::string& text, double box_w,
+                                    const std::function<double(const std::string&)>& measure);
+
+}  // namespace eng

@@ -1,3 +1,0 @@
-namespace eng {
-const char* engineVersion() { return "0.1"; }
-}  // namespace eng

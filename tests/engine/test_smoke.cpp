@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-namespace eng { const char* engineVersion(); }
-TEST(Engine, Version) { EXPECT_STREQ(eng::engineVersion(), "0.1"); }

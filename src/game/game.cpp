@@ -57,6 +57,20 @@ void Game::changeScene(const std::string& name, eng::Effect effect, double ms, e
     engine.scenes.changeScene(name, effect, ms, params);
 }
 
+void Game::hintChoice(std::function<void()> before_go,
+                      std::function<void(const eng::AlertResult&)> after) {
+    engine.alerts.show(getString("alert_hint_t"), getString("alert_hint_c"),
+                       {getString("hint_simple"), getString("hint_detail"), getString("hint_cancel")},
+                       [this, before_go, after](const eng::AlertResult& r) {
+                           if (after) after(r);
+                           if (r.dismissed || (r.index != 1 && r.index != 2)) return;
+                           if (before_go) before_go();
+                           AdNetworkSetting(false);
+                           changeScene("hint", eng::Effect::Fade, 1000,
+                                       eng::Params{{"hintWeb", std::to_string(r.index)}});
+                       });
+}
+
 void Game::registerScene(const std::string& name,
                          std::function<std::unique_ptr<GameScene>(Game&)> f) {
     engine.scenes.registerScene(name, [this, f] { return f(*this); });

@@ -22,6 +22,11 @@ namespace ostrel {
 struct GameOptions {
     bool string_keys = false;  // getString returns the key itself (traces, tests)
     AdSettings ads;
+    // The maker's web site (online hints) and the store's site, both reached over https.
+    std::string maker_host = "www.ostrel.invalid";
+    std::string store_host = "apps.apple.com";
+    // The game's own store page, for the review prompt.
+    std::string review_url = "https://apps.ostrel.invalid/ostrel/review";
 };
 
 class Game;
@@ -68,6 +73,11 @@ public:
     void registerStandIn(const std::string& name);
 
     void console(const std::string& line) { engine.console(line); }
+
+    // The hint-level alert of the title and the notebook. Buttons 1 and 2 run `before_go`,
+    // switch the banner off and go to "hint" with `hintWeb` 1 or 2; `after` sees every close.
+    void hintChoice(std::function<void()> before_go,
+                    std::function<void(const eng::AlertResult&)> after = {});
 
 private:
     // The overlay above every scene; built once by the frame load.

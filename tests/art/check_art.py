@@ -57,8 +57,9 @@ def check(art, gen, resources, assets):
             continue
         if [info[1], info[2]] != want:
             failures.append("%s is %dx%d, expected %dx%d" % (path, info[1], info[2], want[0], want[1]))
-        if kind == "png" and info[3]["color_type"] != 6:
-            failures.append("%s has no alpha channel" % path)
+        # The renderer writes 8-bit RGBA, or RGB where a picture has no transparent pixel.
+        if kind == "png" and (info[3]["depth"] != 8 or info[3]["color_type"] not in (2, 6)):
+            failures.append("%s is not an 8-bit RGB(A) PNG" % path)
     return len(manifest), failures
 
 
@@ -72,8 +73,11 @@ def main():
     total, failures = check(a.art, a.gen, a.resources, a.assets)
     for f in failures:
         print("FAIL: " + f)
-    bad = {f.split(" ", 1)[0].rstrip(":") for f in failures}
-    print("%d passed, %d failed" % (total - len(bad & set(artlib.load_manifest(a.art))), len(failures)))
+    # A picture passes when no failure names it; failures about unlisted sources count on their own.
+    names = set(artlib.load_manifest(a.art)) | {artlib.svg_name(p) for p in artlib.load_manifest(a.art)}
+    bad_pictures = {f.split(" ", 1)[0].rstrip(":") for f in failures} & names
+    loose = [f for f in failures if f.split(" ", 1)[0].rstrip(":") not in names]
+    print("%d passed, %d failed" % (total - len(bad_pictures), len(bad_pictures) + len(loose)))
     return 1 if failures else 0
 
 

@@ -38,7 +38,8 @@ def main():
         parts.append('<text x="%d" y="%d" font-family="DejaVu Sans" font-size="9" fill="#fff">%s</text>'
                      % (x + 2, y + CELL + 10, os.path.basename(rel)))
     parts.append("</svg>")
-    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False) as f:
+    # librsvg loads only images that lie beside or below the SVG that names them.
+    with tempfile.NamedTemporaryFile("w", suffix=".svg", dir=res, delete=False) as f:
         f.write("".join(parts))
     subprocess.run(["rsvg-convert", "-o", out, f.name], check=True)
     os.remove(f.name)

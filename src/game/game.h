@@ -1,0 +1,92 @@
+// The game context: the frame `setup` as one object. It owns the state, the save store, the
+// string table, the sound bank and the adverts, and offers the frame's operations under their
+// own names. Every scene receives it; tests build a fresh one per case.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/frame/adverts.h"
+#include "game/frame/save_store.h"
+#include "game/frame/sound.h"
+#include "game/frame/state.h"
+#include "game/frame/strings.h"
+
+namespace ostrel {
+
+struct GameOptions {
+    bool string_keys = false;  // getString returns the key itself (traces, tests)
+    AdSettings ads;
+    // The maker's web site (online hints) and the store's site, both reached over https.
+    std::string maker_host = "www.ostrel.invalid";
+    std::string store_host = "apps.apple.com";
+    // The game's own store page, for the review prompt.
+    std::string review_url = "https://apps.ostrel.invalid/ostrel/review";
+};
+
+class Game;
+
+// A scene of the game: the engine's scene with the game context at hand.
+class GameScene : public eng::Scene {
+public:
+    explicit GameScene(Game& g) : game(g) {}
+    Game& game;
+};
+
+class Game {
+public:
+    Game(eng::Engine& e, GameOptions opts = {});
+    ~Game();
+
+    eng::Engine& engine;
+    GameOptions options;
+    GameState state;
+    I18N strings;
+    SoundBank sound;
+    Adverts adverts;
+    std::unique_ptr<SaveStore> store;
+
+    // The frame load of start-up: defaults, store, sound bank, overlay, then LOAD_EVENT.
+    void loadFrame();
+    bool frameLoaded() const { return frame_loaded_; }
+
+    // Frame operations, named as the game names them.
+    std::string getString(const std::string& key) const { return strings.getString(key); }
+    void playSounds(int n, const std::string& kind, std::optional<int> loops = std::nullopt) {
+        sound.playSounds(n, kind, loops);
+    }
+    void stopSounds(int n, const std::string& kind) { sound.stopSounds(n, kind); }
+    void AdNetworkSetting(bool show, bool unused = false) { adverts.AdNetworkSetting(show, unused); }
+    void refreshWebAdNetwork(std::optional<bool> show = std::nullopt) { adverts.refreshWebAdNetwork(show); }
+
+    // Every scene change after start-up: the target is discarded first so that it is rebuilt
+    // from the current state; `old_scene_ID` is the scene left unless the caller sets it.
+    void changeScene(const std::string& name, eng::Effect effect, double ms, eng::Params params = {});
+
+    // Scenes register factories here; a name with no scene yet gets a labelled stand-in.
+    void registerScene(const std::string& name, std::function<std::unique_ptr<GameScene>(Game&)> f);
+    void registerStandIn(const std::string& name);
+
+    void console(const std::string& line) { engine.console(line); }
+
+    // The hint-level alert of the title and the notebook. Buttons 1 and 2 run `before_go`,
+    // switch the banner off and go to "hint" with `hintWeb` 1 or 2; `after` sees every close.
+    void hintChoice(std::function<void()> before_go,
+                    std::function<void(const eng::AlertResult&)> after = {});
+
+private:
+    // The overlay above every scene; built once by the frame load.
+    void buildOverlay();
+
+    bool frame_loaded_ = false;
+};
+
+// The string table's reader: files from the engine's resource folder.
+ResourceReader resourceReader(eng::Engine& e);
+
+}  // namespace ostrel

@@ -1,0 +1,102 @@
+// Every string key the game can ask for must be in both string files.
+//
+// Convention for the game's source (src/game):
+//  - A key written in the code is a string literal given as the first argument of one of the
+//    calls in kKeyCalls: `getString("word_keyLock")`, `getFormatted("notebook_content_1", 1)`.
+//    A module whose own function takes a key (a message line, an alert's message) adds that
+//    function's name to kKeyCalls; a function that takes several keys takes each as a literal
+//    first argument of such a call, e.g. alert(getString("deleteAlert"), ...).
+//  - A key built at run time from a family name and a number is listed in kFamilies, with the
+//    numbers the code can build. Add the family when the code that builds it is written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kKeyCalls = {"getString", "getFormatted"};
+
+struct Family {
+    std::string prefix;
+    int first;
+    int last;
+};
+const std::vector<Family> kFamilies = {
+    {"key_", 1, 6},  // key ring: "key_" + key number
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::set<std::string> keysInSource(const std::string& text) {
+    std::string calls;
+    for (const std::string& c : kKeyCalls) calls += (calls.empty() ? "" : "|") + c;
+    const std::regex call("\\b(?:" + calls + ")\\s*\\(\\s*\"((?:[^\"\\\\]|\\\\.)*)\"");
+    std::set<std::string> keys;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), call);
+         it != std::sregex_iterator(); ++it)
+        keys.insert((*it)[1].str());
+    return keys;
+}
+
+std::set<std::string> keysInFile(const std::string& name) {
+    const fs::path p = fs::path(OSTREL_SOURCE_DIR) / "assets" / name;
+    const nlohmann::json doc = nlohmann::json::parse(readFile(p), nullptr, false);
+    EXPECT_TRUE(doc.is_object()) << p << " is not a JSON object";
+    std::set<std::string> keys;
+    if (!doc.is_object()) return keys;
+    for (const auto& [key, value] : doc.items()) {
+        EXPECT_TRUE(value.is_string()) << name << ": " << key;
+        keys.insert(key);
+    }
+    return keys;
+}
+
+TEST(StringKeys, ScannerFindsKeysInCalls) {
+    EXPECT_EQ(
+        keysInSource(
+            R"(a.getString("OK"); s->getFormatted( "ED1_text_5", 2); getString(key); xgetString("no");)"),
+        (std::set<std::string>{"OK", "ED1_text_5"}));
+}
+
+TEST(StringKeys, EveryKeyTheCodeAsksForIsInBothFiles) {
+    std::set<std::string> needed;
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(OSTREL_SOURCE_DIR) / "src" / "game")) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        for (const std::string& k : keysInSource(readFile(entry.path()))) needed.insert(k);
+    }
+    for (const Family& f : kFamilies)
+        for (int n = f.first; n <= f.last; ++n) needed.insert(f.prefix + std::to_string(n));
+
+    for (const std::string file : {"strings.i18n", "strings_ja.i18n"}) {
+        const std::set<std::string> have = keysInFile(file);
+        for (const std::string& k : needed)
+            EXPECT_TRUE(have.count(k)) << file << " lacks \"" << k << "\"";
+    }
+}
+
+TEST(StringKeys, BothFilesHoldTheSameKeys) {
+    const std::set<std::string> en = keysInFile("strings.i18n");
+    const std::set<std::string> ja = keysInFile("strings_ja.i18n");
+    for (const std::string& k : en)
+        EXPECT_TRUE(ja.count(k)) << "strings_ja.i18n lacks \"" << k << "\"";
+    for (const std::string& k : ja)
+        EXPECT_TRUE(en.count(k)) << "strings.i18n lacks \"" << k << "\"";
+}
+
+}  // namespace

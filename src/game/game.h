@@ -101,6 +101,10 @@ public:
     void getItem(int item);
     void lostItem(int item, int state);
     void getNotebook(int memo);
+    // The callbacks rooms give the frame ("first_notebook", "get_memo_2", ...): registered by a
+    // scene under its owner, gone when that scene is discarded.
+    void setCallback(const std::string& name, eng::OwnerId owner, std::function<void()> fn);
+    bool runCallback(const std::string& name);
 
 private:
     // The overlay above every scene; built once by the frame load.

@@ -1,11 +1,25 @@
 // Placeholder bodies of the overlay's operations until the overlay itself is merged: lines
 // reach the trace, everything else only records its state.
+#include <map>
+
 #include "game/game.h"
 
 namespace ostrel {
 
 namespace {
 std::string g_word_flag, g_mask_flag;
+std::map<std::string, std::pair<eng::OwnerId, std::function<void()>>> g_callbacks;
+}
+
+void Game::setCallback(const std::string& name, eng::OwnerId owner, std::function<void()> fn) {
+    g_callbacks[name] = {owner, std::move(fn)};
+}
+bool Game::runCallback(const std::string& name) {
+    auto it = g_callbacks.find(name);
+    if (it == g_callbacks.end()) return false;
+    auto fn = it->second.second;
+    fn();
+    return true;
 }
 
 void Game::buildOverlay() {}

@@ -101,6 +101,15 @@ public:
     void getItem(int item);
     void lostItem(int item, int state);
     void getNotebook(int memo);
+    // What the game over needs of the overlay: a running poem ends without its closing line
+    // and without bringing its remembered music back; a running form change is settled on the
+    // form it leads to, without its line or save.
+    void poemStop();
+    void settleFormChange();
+
+    // The end of play: music off, the overlay cleared, then the game-over screen for the
+    // situation `event_ID` (1 to 6).
+    void gameOver(int event_ID);
     // The callbacks rooms give the frame ("first_notebook", "get_memo_2", ...): registered by a
     // scene under its owner, gone when that scene is discarded.
     void setCallback(const std::string& name, eng::OwnerId owner, std::function<void()> fn);

@@ -1,13 +1,17 @@
 // The scene table: every scene name of the game and what builds it.
 #include "game/main_module.h"
 #include "game/rooms/rooms.h"
+#include "game/scenes/game_over.h"
+#include "game/scenes/hall.h"
 
 namespace ostrel {
 
 void registerScenes(Game& g) {
     rooms::registerRooms(g);
-    for (const char* n : {"title", "option", "hint", "hall", "game_over", "first_event", "ED.ed_1",
-                          "ED.ed_2", "ED.ed_3", "ED.ed_4"})
+    registerHall(g);
+    registerGameOver(g);
+    for (const char* n : {"title", "option", "hint", "first_event", "ED.ed_1", "ED.ed_2", "ED.ed_3",
+                          "ED.ed_4"})
         g.registerStandIn(n);
     for (int room = 1; room <= stage_count; ++room)
         for (int v = 1; v <= 9; ++v)

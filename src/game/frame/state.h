@@ -105,6 +105,10 @@ inline const Indexed<LangPair, 1, 9> CHARA_NAME{
 // The name filled into texts that hold "%s" (entry 1 of CHARA_NAME for the language).
 std::string charaNameFor(const std::string& lang);
 
+// The form a `chara_flag` stands for: a running change (3 back to form 1, 4 on to form 2)
+// counts as the form it leads to, so that no rule lets it finish where that form may not be.
+int settledForm(int chara_flag);
+
 // Story and key numbers.
 inline constexpr int storyID_OP = 0;
 inline constexpr int storyID_ED1 = 1;

@@ -1,0 +1,323 @@
+#include "game/scenes/hall.h"
+
+namespace ostrel {
+
+namespace {
+
+struct RoomPlace {
+    double left, top, w, h;  // the button
+    double door_x, door_y;   // the door icon's centre
+};
+
+// Indexed by room; entry 0 unused.
+constexpr std::array<RoomPlace, 18> kRooms{{
+    {},
+    {62, 278, 55, 30, 117, 293},
+    {204, 198, 80, 34, 204, 215},
+    {36, 198, 80, 40, 116, 218},
+    {36, 246, 80, 24, 100, 246},
+    {43, 150, 64, 28, 112, 164},
+    {204, 240, 80, 30, 204, 255},
+    {204, 278, 80, 30, 204, 293},
+    {36, 278, 18, 30, 116, 255},
+    {137, 274, 46, 49, 160, 274},
+    {36, 278, 80, 30, 116, 293},
+    {204, 198, 80, 34, 204, 215},
+    {36, 240, 56, 30, 92, 255},
+    {204, 241, 80, 30, 204, 255},
+    {204, 278, 80, 30, 204, 293},
+    {36, 198, 80, 34, 116, 215},
+    {105, 223, 110, 28, 160, 255},
+    {105, 175, 110, 45, 160, 220},
+}};
+
+// Room 8's door icon stands among the rooms of floor 2, never on its own floor.
+constexpr int kSecretRoom = 8;
+constexpr int kSecretRoomDoorFloor = 2;
+
+constexpr double kMapAlpha = 0.6, kRoomBtnAlpha = 0.6, kToggleAlpha = 0.8,
+                 kToggleMinimisedAlpha = 0.6;
+constexpr double kMaskFadeMs = 1000;
+
+std::string num(int n) { return std::to_string(n); }
+
+}  // namespace
+
+int Hall::floorOf(int room) {
+    if (room <= 8) return 1;
+    if (room <= 15) return 2;
+    return 3;
+}
+
+int Hall::keyOf(int room) {
+    switch (room) {
+        case 3:
+            return keyID_dining;
+        case 5:
+            return keyID_warehouse;
+        case 7:
+            return keyID_room2;
+        case 9:
+            return keyID_central;
+        case 11:
+            return keyID_piano;
+        case 15:
+            return keyID_statue;
+        default:
+            return 0;
+    }
+}
+
+void Hall::sceneCreate(const eng::Params& p) {
+    GameState& s = game.state;
+    s.old_scene_ID = p.get("old_scene_ID");
+    s.now_scene_ID = "hall";
+    s.floor_flag = floorOf(s.stage);  // the floor of the room just left; 0 gives floor 1
+    s.stage = 0;
+    s.view = 0;
+    for (int f = 1; f <= 3; ++f) {
+        bg_[f] = eng::newImage(
+            &view(), "img/hall/bg_hall_" + num(f) + "_" + num(s.brifhtLevel_hall[f]) + ".jpg", 320,
+            321);
+        bg_[f]->anchor_x = bg_[f]->anchor_y = 0;
+        bg_[f]->x = 0;
+        bg_[f]->y = 90;
+        bg_[f]->visible = f == s.floor_flag;
+    }
+}
+
+void Hall::sceneEnter(const eng::Params&) {
+    GameState& s = game.state;
+    game.AdNetworkSetting(false);
+    game.AdNetworkSetting(true);
+    game.store->SAVE_EVENT({0, 1});
+    if (s.old_scene_ID != "hint") game.playSounds(stage_selectBGM, "BGM", -1);
+    game.visible_header(true);
+    game.visible_chara(true);
+    game.visible_itemBtn(true);
+    buildObjects();
+    showFloor(s.floor_flag);
+    if (!s.howto_flag.empty() && s.howto_flag != "none") showHowto();
+}
+
+void Hall::sceneExit() {
+    game.visible_header(false);
+    game.visible_chara(false);
+    game.visible_itemBtn(false);
+}
+
+void Hall::sceneDestroy() {
+    // The how-to picture lies above the overlay, outside the scene's own view.
+    if (howto_) howto_->removeSelf();
+}
+
+void Hall::buildObjects() {
+    GameState& s = game.state;
+    eng::Engine& e = engine();
+    for (int f = 1; f <= 3; ++f) {
+        map_[f] = eng::newImage(&view(), "img/hall/map_" + num(f) + ".jpg", 260, 260);
+        map_[f]->anchor_y = 0;
+        map_[f]->x = 160;
+        map_[f]->y = 120;
+        map_[f]->alpha = kMapAlpha;
+        map_[f]->on_touch = [this](eng::TouchEvent& ev) {
+            if (ev.phase == eng::Phase::Ended && !changing_) say("word_mapTouch");
+            return false;
+        };
+    }
+    const std::array<std::pair<double, double>, 3> stairs_size{{{}, {78, 104.0 / 3}, {40, 40}}};
+    for (int n = 1; n <= 2; ++n) {
+        const std::string pic = "img/btn/floorBtn_" + num(n) + ".png";
+        eng::ButtonSpec spec{pic, pic, stairs_size[n].first, stairs_size[n].second};
+        stairs_[n] = eng::Button::make(e, &view(), spec);
+        stairs_[n]->x = 160;
+        stairs_[n]->y = (n == 1 ? 198 : 310) - spec.height / 2;
+        stairs_[n]->on_release = [this, n](eng::Button&) { stairsPressed(n); };
+    }
+    const bool ja = s.langSetting == "ja";
+    for (int room = 1; room <= stage_count; ++room) {
+        const RoomPlace& at = kRooms[room];
+        eng::ButtonSpec spec{"img/btn/stageBtn_1.jpg", "", at.w, at.h};
+        spec.label = game.getString("stage_name_" + num(room));
+        spec.font_size = ja ? 12 : 10;
+        spec.label_color = spec.label_pressed = {0, 0, 0, 1};
+        auto& btn = room_btn_[room];
+        btn = eng::Button::make(e, &view(), spec);
+        btn->x = at.left + at.w / 2;
+        btn->y = at.top + at.h / 2;
+        btn->alpha = kRoomBtnAlpha;
+        btn->on_release = [this, room](eng::Button&) { enterRoom(room); };
+
+        auto& bat = bat_[room];
+        bat = eng::newImage(&view(), "img/hall/bat.png", 25, 15);
+        bat->anchor_x = bat->anchor_y = 0.3;
+        bat->x = at.left;
+        bat->y = at.top;
+        bat->on_touch = [this](eng::TouchEvent& ev) {
+            if (ev.phase == eng::Phase::Ended && !changing_) say("word_batTouch");
+            return true;
+        };
+
+        const int key = keyOf(room);
+        const int lock = key != 0 && s.key_flag[key] == 0 ? 1 : 0;
+        auto& door = door_[room];
+        door = eng::newImage(&view(), "img/hall/door_" + num(lock) + ".png", 20, 20);
+        door->x = at.door_x;
+        door->y = at.door_y;
+    }
+    eng::ButtonSpec down{"img/btn/downBtn_OFF.png", "img/btn/downBtn_ON.png", 40, 40};
+    minimise_ = eng::Button::make(e, &view(), down);
+    minimise_->x = 40 + 20;
+    minimise_->y = 376 - 20;
+    minimise_->alpha = kToggleAlpha;
+    minimise_->on_release = [this](eng::Button&) { toggleMinimise(); };
+
+    eng::ButtonSpec title{"img/btn/titleBtn_OFF.png", "img/btn/titleBtn_ON.png", 50, 50};
+    title_ = eng::Button::make(e, &view(), title);
+    title_->x = 35;
+    title_->y = 445;
+    title_->on_release = [this](eng::Button&) { toTitle(); };
+}
+
+void Hall::showFloor(int floor) {
+    for (int f = 1; f <= 3; ++f) {
+        bg_[f]->visible = f == floor;
+        map_[f]->visible = f == floor;
+    }
+    stairs_[1]->visible = floor != 3;
+    stairs_[2]->visible = floor != 2 && game.state.game_step >= 7;
+    for (int room = 1; room <= stage_count; ++room) {
+        const bool here = floorOf(room) == floor;
+        room_btn_[room]->visible = here;
+        bat_[room]->visible = here && game.state.stage_flag[room] == 0;
+        door_[room]->visible = room == kSecretRoom ? floor == kSecretRoomDoorFloor : here;
+    }
+}
+
+void Hall::showHowto() {
+    GameState& s = game.state;
+    game.playSounds(getSE, "SE");
+    game.visible_chara(false);
+    howto_ = eng::newImage(&engine().topLayer(),
+                           "img/howto/howto_" + s.howto_flag + "_" + s.langSetting + ".png",
+                           eng::Engine::kWidth, eng::Engine::kHeight);
+    howto_->anchor_x = howto_->anchor_y = 0;
+    howto_->name = "howto";
+    howto_->on_touch = [this](eng::TouchEvent& ev) {
+        if (ev.phase == eng::Phase::Ended && howto_) {
+            howto_->removeSelf();
+            howto_.reset();
+            game.visible_chara(true);
+        }
+        return true;
+    };
+    s.howto_flag = "none";
+    game.store->SAVE_EVENT({9});
+}
+
+void Hall::say(const std::string& key) { game.wordOpen(game.getString(key), 1); }
+
+void Hall::enterRoom(int room) {
+    GameState& s = game.state;
+    if (changing_ || floorOf(room) != s.floor_flag) return;
+    const int key = keyOf(room);
+    const int form = settledForm(s.chara_flag);
+    const int light = s.brifhtLevel_stage[room];
+    if (room == 4) return say("word_kitchen");
+    if (room == kSecretRoom) return say("word_secretRoom_" + num(s.stage_flag[kSecretRoom]));
+    if (room == 17) return say("word_lastRoom");
+    if (key != 0 && s.key_flag[key] == 0) {
+        say("word_keyLock");
+        game.playSounds(gatyaSE, "SE");
+        return;
+    }
+    if (form == 1 && light == 0) return say("word_danger_ghost");
+    if (form == 2 && light == 2) return say("word_danger_light");
+    if (form == 2 && room == 12) return say("word_danger_water");
+
+    game.playSounds(doorSE, "SE");
+    game.stopSounds(stage_selectBGM, "BGM");
+    if (s.stage_flag[room] == 0) {
+        s.stage_flag[room] = 1;
+        game.store->saveStageEntered(room);
+    }
+    game.changeScene("stage" + num(room) + ".view1", eng::Effect::Fade, 500,
+                     eng::Params{{"old_scene_ID", "hall"}});
+    // The entered view has set `stage` by now: the store names the room and the form.
+    game.store->SAVE_EVENT({0});
+}
+
+void Hall::stairsPressed(int n) {
+    GameState& s = game.state;
+    if (changing_) return;
+    const int floor = s.floor_flag;
+    const int form = settledForm(s.chara_flag);
+    if (n == 1) {
+        if (floor == 1 && s.brifhtLevel_hall[2] == 0 && form == 1) return say("word_danger_hall_2");
+        return changeFloor(floor == 1 ? 2 : 1);
+    }
+    if (s.game_step == 7) {
+        say("word_new_floor");
+        s.game_step = 8;
+        game.store->SAVE_EVENT({5});
+        return;
+    }
+    if (floor == 1 && form == 1) return say("word_danger_hall_3");
+    changeFloor(floor == 1 ? 3 : 1);
+}
+
+void Hall::changeFloor(int target) {
+    GameState& s = game.state;
+    changing_ = true;
+    s.floor_flag = -target;
+    game.playSounds(footstepSE, "SE", 2);
+    fadeMask(0, 1, kMaskFadeMs, [this, target] {
+        game.state.floor_flag = target;
+        showFloor(target);
+        game.visible_header(true);
+        fadeMask(1, 0, kMaskFadeMs, [this] {
+            game.maskHide();
+            changing_ = false;
+        });
+    });
+}
+
+void Hall::fadeMask(double from, double to, double ms, std::function<void()> done) {
+    if (!mask_level_) mask_level_ = std::make_shared<eng::Rect>();
+    mask_level_->alpha = from;
+    game.maskTrue(0, 0, 0, from);
+    auto level = mask_level_;
+    auto follow = engine().onEnterFrame(
+        [this, level](double) { game.maskTrue(0, 0, 0, level->alpha); }, owner());
+    tween(mask_level_, eng::TweenTo{.alpha = to}, ms, 0, [this, follow, done] {
+        engine().removeListener(follow);
+        if (done) done();
+    });
+}
+
+void Hall::toggleMinimise() {
+    if (changing_) return;
+    minimised_ = !minimised_;
+    const double off = 0;
+    for (int f = 1; f <= 3; ++f) map_[f]->alpha = minimised_ ? off : kMapAlpha;
+    for (int n = 1; n <= 2; ++n) stairs_[n]->alpha = minimised_ ? off : 1;
+    for (int room = 1; room <= stage_count; ++room) {
+        room_btn_[room]->alpha = minimised_ ? off : kRoomBtnAlpha;
+        door_[room]->alpha = minimised_ ? off : 1;
+        bat_[room]->alpha = minimised_ ? off : 1;
+    }
+    minimise_->alpha = minimised_ ? kToggleMinimisedAlpha : kToggleAlpha;
+}
+
+void Hall::toTitle() {
+    if (changing_) return;
+    game.playSounds(gateSE, "SE");
+    game.stopSounds(stage_selectBGM, "BGM");
+    game.changeScene("title", eng::Effect::Fade, 500, eng::Params{{"old_scene_ID", "hall"}});
+}
+
+void registerHall(Game& g) {
+    g.registerScene("hall", [](Game& gm) { return std::make_unique<Hall>(gm); });
+}
+
+}  // namespace ostrel

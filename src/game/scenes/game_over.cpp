@@ -7,6 +7,8 @@ namespace {
 constexpr int kDrugEvent = 1;
 constexpr int kDrugRoom = 5;
 constexpr int kLampItem = 1;  // lost in the dark (state 3) during the event
+
+std::string textKey(int event_ID) { return "game_over_" + std::to_string(event_ID); }
 }  // namespace
 
 void Game::gameOver(int event_ID) {
@@ -57,9 +59,8 @@ void GameOverScene::sceneEnter(const eng::Params&) {
     picture_->y = 230;
     picture_->alpha = 0;
 
-    text_ =
-        eng::newText(&view(), game.strings.getFormatted("game_over_" + std::to_string(event_ID_)),
-                     160, 210, 280, 100, NAME_FONT.of(game.state.langSetting), SIZE_FONT[5]);
+    text_ = eng::newText(&view(), game.strings.getFormatted(textKey(event_ID_)), 160, 210, 280, 100,
+                         NAME_FONT.of(game.state.langSetting), SIZE_FONT[5]);
     text_->anchor_y = 0;
     text_->align = eng::Align::Center;
     text_->alpha = 0;

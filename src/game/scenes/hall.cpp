@@ -40,6 +40,9 @@ constexpr double kMapAlpha = 0.6, kRoomBtnAlpha = 0.6, kToggleAlpha = 0.8,
 constexpr double kMaskFadeMs = 1000;
 
 std::string num(int n) { return std::to_string(n); }
+// Keys built from a family name and a number.
+std::string stageNameKey(int room) { return "stage_name_" + num(room); }
+std::string secretRoomLine(int visited) { return "word_secretRoom_" + num(visited); }
 
 }  // namespace
 
@@ -121,7 +124,7 @@ void Hall::buildObjects() {
         map_[f]->y = 120;
         map_[f]->alpha = kMapAlpha;
         map_[f]->on_touch = [this](eng::TouchEvent& ev) {
-            if (ev.phase == eng::Phase::Ended && !changing_) say("word_mapTouch");
+            if (ev.phase == eng::Phase::Ended && !changing_) say(game.getString("word_mapTouch"));
             return false;
         };
     }
@@ -138,7 +141,7 @@ void Hall::buildObjects() {
     for (int room = 1; room <= stage_count; ++room) {
         const RoomPlace& at = kRooms[room];
         eng::ButtonSpec spec{"img/btn/stageBtn_1.jpg", "", at.w, at.h};
-        spec.label = game.getString("stage_name_" + num(room));
+        spec.label = game.getString(stageNameKey(room));
         spec.font_size = ja ? 12 : 10;
         spec.label_color = spec.label_pressed = {0, 0, 0, 1};
         auto& btn = room_btn_[room];
@@ -154,7 +157,7 @@ void Hall::buildObjects() {
         bat->x = at.left;
         bat->y = at.top;
         bat->on_touch = [this](eng::TouchEvent& ev) {
-            if (ev.phase == eng::Phase::Ended && !changing_) say("word_batTouch");
+            if (ev.phase == eng::Phase::Ended && !changing_) say(game.getString("word_batTouch"));
             return true;
         };
 
@@ -215,7 +218,7 @@ void Hall::showHowto() {
     game.store->SAVE_EVENT({9});
 }
 
-void Hall::say(const std::string& key) { game.wordOpen(game.getString(key), 1); }
+void Hall::say(const std::string& text) { game.wordOpen(text, 1); }
 
 void Hall::enterRoom(int room) {
     GameState& s = game.state;
@@ -223,17 +226,17 @@ void Hall::enterRoom(int room) {
     const int key = keyOf(room);
     const int form = settledForm(s.chara_flag);
     const int light = s.brifhtLevel_stage[room];
-    if (room == 4) return say("word_kitchen");
-    if (room == kSecretRoom) return say("word_secretRoom_" + num(s.stage_flag[kSecretRoom]));
-    if (room == 17) return say("word_lastRoom");
+    if (room == 4) return say(game.getString("word_kitchen"));
+    if (room == kSecretRoom) return say(game.getString(secretRoomLine(s.stage_flag[kSecretRoom])));
+    if (room == 17) return say(game.getString("word_lastRoom"));
     if (key != 0 && s.key_flag[key] == 0) {
-        say("word_keyLock");
+        say(game.getString("word_keyLock"));
         game.playSounds(gatyaSE, "SE");
         return;
     }
-    if (form == 1 && light == 0) return say("word_danger_ghost");
-    if (form == 2 && light == 2) return say("word_danger_light");
-    if (form == 2 && room == 12) return say("word_danger_water");
+    if (form == 1 && light == 0) return say(game.getString("word_danger_ghost"));
+    if (form == 2 && light == 2) return say(game.getString("word_danger_light"));
+    if (form == 2 && room == 12) return say(game.getString("word_danger_water"));
 
     game.playSounds(doorSE, "SE");
     game.stopSounds(stage_selectBGM, "BGM");
@@ -253,16 +256,17 @@ void Hall::stairsPressed(int n) {
     const int floor = s.floor_flag;
     const int form = settledForm(s.chara_flag);
     if (n == 1) {
-        if (floor == 1 && s.brifhtLevel_hall[2] == 0 && form == 1) return say("word_danger_hall_2");
+        if (floor == 1 && s.brifhtLevel_hall[2] == 0 && form == 1)
+            return say(game.getString("word_danger_hall_2"));
         return changeFloor(floor == 1 ? 2 : 1);
     }
     if (s.game_step == 7) {
-        say("word_new_floor");
+        say(game.getString("word_new_floor"));
         s.game_step = 8;
         game.store->SAVE_EVENT({5});
         return;
     }
-    if (floor == 1 && form == 1) return say("word_danger_hall_3");
+    if (floor == 1 && form == 1) return say(game.getString("word_danger_hall_3"));
     changeFloor(floor == 1 ? 3 : 1);
 }
 

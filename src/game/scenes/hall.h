@@ -48,7 +48,7 @@ class Hall : public GameScene {
     void fadeMask(double from, double to, double ms, std::function<void()> done);
     void toggleMinimise();
     void toTitle();
-    void say(const std::string& key);
+    void say(const std::string& text);  // a line at the bottom
 
     std::array<std::shared_ptr<eng::Image>, 4> bg_{}, map_{};
     std::array<std::shared_ptr<eng::Button>, 3> stairs_{};

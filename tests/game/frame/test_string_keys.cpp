@@ -31,7 +31,10 @@ struct Family {
     int last;
 };
 const std::vector<Family> kFamilies = {
-    {"key_", 1, 6},  // key ring: "key_" + key number
+    {"key_", 1, 6},               // key ring: "key_" + key number
+    {"stage_name_", 1, 17},       // hall: room button labels
+    {"word_secretRoom_", 0, 1},   // hall: room 8 before and after its first visit
+    {"game_over_", 1, 6},         // game over: the text of each situation
 };
 
 std::string readFile(const fs::path& p) {

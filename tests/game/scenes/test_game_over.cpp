@@ -1,0 +1,152 @@
+#include "game/scenes/game_over.h"
+#include "play_case.h"
+
+using namespace ostrel;
+using ostrel::testing::PlayCase;
+
+namespace {
+
+struct GameOverCase : PlayCase {
+    explicit GameOverCase(const std::string& lang = "en", bool keys = true)
+        : PlayCase(lang, keys) {}
+    // Plays in a room view, then the room ends the play with `event_ID`.
+    void endIn(const std::string& view, int room, int event_ID) {
+        game->changeScene(view, eng::Effect::Fade, 500, eng::Params{{"old_scene_ID", "hall"}});
+        rt.wait(600);
+        st().stage = room;
+        trace.clear();
+        game->gameOver(event_ID);
+    }
+    GameOverScene& screen() {
+        return *static_cast<GameOverScene*>(rt.e().scenes.find("game_over"));
+    }
+};
+
+}  // namespace
+
+TEST(GameOver, EndsThePlayAndShowsTheScreenAtOnce) {
+    GameOverCase g;
+    g.st().view = 3;
+    g.endIn("stage11.view1", 11, 2);
+    EXPECT_TRUE(g.has("stop BGM " + std::to_string(stageBGM)));
+    EXPECT_TRUE(g.has("sound SE " + std::to_string(damageSE) + " 0"));
+    EXPECT_TRUE(g.has("scene game_over none 0"));
+    EXPECT_EQ(g.st().old_scene_ID, "stage11.view1");
+    EXPECT_EQ(g.st().now_scene_ID, "game_over");
+    EXPECT_EQ(g.st().stage, 0);
+    EXPECT_EQ(g.st().view, 0);
+    g.rt.frames(1);
+    EXPECT_EQ(g.screen().text()->text, "game_over_2");
+    EXPECT_EQ(g.screen().text()->alpha, 0);
+    // Nothing of this is saved: the store still names the room.
+    EXPECT_NE(g.row("SELECT STAGE FROM SAVE WHERE ID = ?", {1}), 0);
+}
+
+TEST(GameOver, DrugEventIsRolledBackInMemoryOnly) {
+    struct Case {
+        int item1_before, item1_after;
+    };
+    for (Case c : {Case{3, 1}, Case{2, 2}, Case{1, 1}}) {
+        SCOPED_TRACE("item 1 in state " + std::to_string(c.item1_before));
+        GameOverCase g;
+        g.st().game_step = 4;
+        g.st().chara_flag = 2;
+        g.st().brifhtLevel_stage[5] = 0;
+        g.st().item_flag[1] = c.item1_before;
+        g.endIn("stage5.view3", 5, 1);
+        EXPECT_EQ(g.st().item_flag[1], c.item1_after);
+        EXPECT_EQ(g.st().game_step, 3);
+        EXPECT_EQ(g.st().chara_flag, 1);
+        EXPECT_EQ(g.st().brifhtLevel_stage[5], 1);
+        EXPECT_EQ(g.row("SELECT FLAG FROM ITEM WHERE ID = ?", {1}), 0);
+        EXPECT_EQ(g.row("SELECT FLAG FROM GAME_STEP WHERE ID = ?", {3}), 0);
+    }
+    // Other situations roll nothing back.
+    GameOverCase g;
+    g.st().game_step = 6;
+    g.st().chara_flag = 2;
+    g.st().item_flag[1] = 3;
+    g.endIn("stage3.view7", 3, 3);
+    EXPECT_EQ(g.st().game_step, 6);
+    EXPECT_EQ(g.st().chara_flag, 2);
+    EXPECT_EQ(g.st().item_flag[1], 3);
+}
+
+TEST(GameOver, TitleButtonOnlyAfterBothFades) {
+    GameOverCase g;
+    g.endIn("stage10.view1", 10, 4);
+    g.rt.frames(1);  // the screen is entered
+    eng::Button* title = g.screen().titleButton();
+    g.rt.wait(1500);
+    EXPECT_EQ(g.screen().text()->alpha, 1);
+    EXPECT_EQ(g.screen().picture()->alpha, 0);
+    g.rt.wait(1900);
+    g.trace.clear();
+    g.rt.tap(160, 360);
+    EXPECT_FALSE(title->visible);
+    EXPECT_TRUE(g.trace.empty());
+    g.rt.wait(100);
+    EXPECT_EQ(g.screen().picture()->y, 170);
+    EXPECT_EQ(g.screen().picture()->alpha, 1);
+    ASSERT_TRUE(title->visible);
+    g.rt.tap(160, 360);
+    EXPECT_TRUE(g.has("sound SE " + std::to_string(gateSE) + " 0"));
+    EXPECT_TRUE(g.has("scene title fade 500"));
+    g.rt.wait(600);
+    EXPECT_EQ(g.rt.e().scenes.current(), "title");
+    EXPECT_EQ(g.st().old_scene_ID, "game_over");
+}
+
+TEST(GameOver, OpenLineAndMenuAreClearedWithoutTheirFollowUps) {
+    for (const char* menu : {"notebook", "get_transDrug", "key", "item", ""}) {
+        SCOPED_TRACE(menu);
+        GameOverCase g;
+        g.game->changeScene("stage11.view1", eng::Effect::Fade, 500);
+        g.rt.wait(600);
+        int follow_ups = 0;
+        g.game->setCallback("stage11_trap", g.rt.e().scenes.find("stage11.view1")->owner(),
+                            [&] { ++follow_ups; });
+        g.game->setMaskFlag(menu);
+        g.game->setWordFlag("stage11_trap");
+        g.game->wordOpen("word_stage11_5_1", 1);
+        g.game->gameOver(2);
+        EXPECT_EQ(g.game->wordFlag(), "");
+        EXPECT_EQ(g.game->maskFlag(), "");
+        g.rt.wait(4000);
+        g.rt.tap(160, 430);
+        EXPECT_EQ(follow_ups, 0);
+    }
+}
+
+TEST(GameOver, RunningFormChangeIsSettledWithoutItsLineOrSave) {
+    for (int flag : {3, 4}) {
+        GameOverCase g;
+        g.st().chara_flag = flag;
+        g.st().game_step = 6;
+        const int stored = g.row("SELECT CHARA FROM SAVE WHERE ID = ?", {1});
+        g.endIn("stage16.view2", 16, 5);
+        g.rt.wait(2000);
+        EXPECT_EQ(g.st().chara_flag, settledForm(flag));
+        EXPECT_TRUE(g.lines("line ").empty());
+        EXPECT_EQ(g.row("SELECT CHARA FROM SAVE WHERE ID = ?", {1}), stored);
+    }
+}
+
+TEST(GameOver, TextIsFilledWithTheName) {
+    struct Case {
+        const char* lang;
+        const char* name;
+    };
+    for (Case c : {Case{"en", "Allen"}, Case{"ja", "アレン"}}) {
+        for (int event = 1; event <= 6; ++event) {
+            SCOPED_TRACE(std::string(c.lang) + " " + std::to_string(event));
+            GameOverCase g(c.lang, false);
+            g.endIn("stage17.view1", 17, event);
+            g.rt.frames(1);
+            const std::string& t = g.screen().text()->text;
+            EXPECT_NE(t.find(c.name), std::string::npos) << t;
+            EXPECT_EQ(t.find("%s"), std::string::npos) << t;
+            EXPECT_EQ(t.find("!!MISSING!!"), std::string::npos);
+        }
+    }
+}

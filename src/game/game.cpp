@@ -1,9 +1,24 @@
 #include "game/game.h"
 
+#include <cstdio>
+
+#include "game/frame/overlay.h"
+
 namespace ostrel {
 
 namespace {
-// Shows the scene's name until the real scene is built.
+// The room and view of a ring view's name ("stage5.view3"), or nothing.
+std::optional<std::pair<int, int>> roomViewOf(const std::string& name) {
+    int room = 0, v = 0;
+    char tail = 0;
+    if (std::sscanf(name.c_str(), "stage%d.view%d%c", &room, &v, &tail) != 2) return std::nullopt;
+    if (!RoomTable::contains(room) || v < 1) return std::nullopt;
+    return std::pair{room, v};
+}
+
+// Shows the scene's name until the real scene is built. A stand-in keeps the shape its scene
+// has towards the frame: a room view takes its room and view and opens play with the overlay;
+// the title's Play resumes the saved place.
 class StandIn : public GameScene {
 public:
     using GameScene::GameScene;
@@ -16,6 +31,32 @@ public:
         auto t = eng::newText(&view(), sceneName(), 20, 200, 280, 40, "", 18);
         t->anchor_x = t->anchor_y = 0;
         t->align = eng::Align::Center;
+        if (auto rv = roomViewOf(sceneName())) {
+            game.state.stage = rv->first;
+            game.state.view = rv->second;
+        }
+        if (sceneName() == "title") {
+            auto play = eng::newRect(&view(), 160, 250, 150, 60);
+            play->fill = {0.3f, 0.3f, 0.35f, 1};
+            play->on_tap = [this](eng::TouchEvent&) {
+                const GameState& s = game.state;
+                const std::string to = s.game_step == 0 ? "first_event"
+                                       : s.stage == 0   ? "hall"
+                                                        : "stage" + std::to_string(s.stage) +
+                                                            ".view" + std::to_string(s.view);
+                game.changeScene(to, eng::Effect::Fade, 500);
+                return true;
+            };
+        }
+    }
+    void sceneEnter(const eng::Params&) override {
+        const std::string& from = game.state.old_scene_ID;
+        if (!roomViewOf(sceneName()) || !game.overlay) return;
+        if (from != "hall" && from != "title" && from != "first_event") return;
+        game.visible_header(true);
+        game.visible_chara(true);
+        game.visible_itemBtn(true);
+        game.visible_leftBtn_rightBtn(true, true);
     }
 };
 }  // namespace
@@ -31,9 +72,14 @@ Game::Game(eng::Engine& e, GameOptions opts)
       sound(e, state.BGM_flag, state.SE_flag),
       adverts(e, options.ads) {
     strings.setKeyMode(options.string_keys);
+    callbacks = RoomCallbacks([this](const std::string& s) { console(s); });
+    engine.scenes.setDiscardListener([this](eng::Scene& sc) { callbacks.removeOwner(sc.owner()); });
 }
 
-Game::~Game() = default;
+Game::~Game() {
+    engine.scenes.setDiscardListener(nullptr);
+    overlay.reset();
+}
 
 void Game::loadFrame() {
     if (frame_loaded_) return;  // the frame module loads once per run
@@ -49,7 +95,22 @@ void Game::loadFrame() {
     store->LOAD_EVENT();
 }
 
-void Game::buildOverlay() {}
+void Game::buildOverlay() {
+    if (!overlay) overlay = std::make_unique<Overlay>(*this);
+}
+
+void Game::wordOpen(const std::string& text, int position) { overlay->wordOpen(text, position); }
+void Game::maskTrue(float r, float g, float b, double alpha) { overlay->maskTrue(r, g, b, alpha); }
+void Game::visible_header(bool v) { overlay->visible_header(v); }
+void Game::visible_chara(bool v) { overlay->visible_chara(v); }
+void Game::visible_itemBtn(bool v) { overlay->visible_itemBtn(v); }
+void Game::visible_leftBtn_rightBtn(bool l, bool r) { overlay->visible_leftBtn_rightBtn(l, r); }
+void Game::notebookOpenClose(bool open) { overlay->notebookOpenClose(open); }
+void Game::keyMenuOpenClose(bool open) { overlay->keyMenuOpenClose(open); }
+void Game::itemMenuOpenClose(bool open) { overlay->itemMenuOpenClose(open); }
+void Game::getNotebook(int n) { overlay->getNotebook(n); }
+void Game::getItem(int n) { overlay->getItem(n); }
+void Game::lostItem(int n, int state) { overlay->lostItem(n, state); }
 
 void Game::changeScene(const std::string& name, eng::Effect effect, double ms, eng::Params params) {
     if (!params.has("old_scene_ID")) params.set("old_scene_ID", state.now_scene_ID);

@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "game/frame/adverts.h"
+#include "game/frame/callbacks.h"
 #include "game/frame/save_store.h"
 #include "game/frame/sound.h"
 #include "game/frame/state.h"
@@ -30,6 +31,7 @@ struct GameOptions {
 };
 
 class Game;
+class Overlay;
 
 // A scene of the game: the engine's scene with the game context at hand.
 class GameScene : public eng::Scene {
@@ -50,6 +52,12 @@ public:
     SoundBank sound;
     Adverts adverts;
     std::unique_ptr<SaveStore> store;
+    // The callbacks that built scenes offer the frame; a scene's go when it is discarded.
+    RoomCallbacks callbacks;
+    // The overlay above every scene; built by the frame load.
+    std::unique_ptr<Overlay> overlay;
+    // Set by a room while a timed event runs that leaving for the hints would cut off.
+    bool timed_event_running = false;
 
     // The frame load of start-up: defaults, store, sound bank, overlay, then LOAD_EVENT.
     void loadFrame();
@@ -73,6 +81,21 @@ public:
     void registerStandIn(const std::string& name);
 
     void console(const std::string& line) { engine.console(line); }
+
+    // The overlay's operations for scenes (see Overlay). The follow-up keys are
+    // overlay->word_flag and overlay->mask_flag.
+    void wordOpen(const std::string& text, int position);
+    void maskTrue(float r, float g, float b, double alpha);
+    void visible_header(bool v);
+    void visible_chara(bool v);
+    void visible_itemBtn(bool v);
+    void visible_leftBtn_rightBtn(bool left, bool right);
+    void notebookOpenClose(bool open);
+    void keyMenuOpenClose(bool open);
+    void itemMenuOpenClose(bool open);
+    void getNotebook(int n);
+    void getItem(int n);
+    void lostItem(int n, int state);
 
     // The hint-level alert of the title and the notebook. Buttons 1 and 2 run `before_go`,
     // switch the banner off and go to "hint" with `hintWeb` 1 or 2; `after` sees every close.

@@ -337,8 +337,8 @@ void Scenes::discardScene(const std::string& name) {
         current_.clear();
     }
     sc->sceneDestroy();
-    if (on_discard_) on_discard_(*sc);
     e_.releaseOwner(sc->owner_);
+    if (on_discard) on_discard(*sc);
     sc->view_->removeSelf();
     // Freed between events: a handler of this scene may still be on the stack.
     graveyard_.push_back(std::move(sc));

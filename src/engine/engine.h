@@ -94,9 +94,8 @@ public:
     void discardAll();
     // Scenes discarded during a handler are freed here, between events.
     void collect() { graveyard_.clear(); }
-    // Told of every scene as it is discarded, after its sceneDestroy: what the game keeps for a
-    // scene outside it (the callbacks it offered) goes with it.
-    void setDiscardListener(std::function<void(Scene&)> fn) { on_discard_ = std::move(fn); }
+    // Told of every scene as it is discarded, after its sceneDestroy.
+    std::function<void(Scene&)> on_discard;
 
 private:
     struct Transition {
@@ -114,7 +113,6 @@ private:
     std::vector<std::unique_ptr<Scene>> graveyard_;
     std::string current_, previous_;
     Transition trans_;
-    std::function<void(Scene&)> on_discard_;
 };
 
 // ---- audio ----------------------------------------------------------------------------

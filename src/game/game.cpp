@@ -73,11 +73,11 @@ Game::Game(eng::Engine& e, GameOptions opts)
       adverts(e, options.ads) {
     strings.setKeyMode(options.string_keys);
     callbacks = RoomCallbacks([this](const std::string& s) { console(s); });
-    engine.scenes.setDiscardListener([this](eng::Scene& sc) { callbacks.removeOwner(sc.owner()); });
+    engine.scenes.on_discard = [this](eng::Scene& sc) { callbacks.removeOwner(sc.owner()); };
 }
 
 Game::~Game() {
-    engine.scenes.setDiscardListener(nullptr);
+    engine.scenes.on_discard = nullptr;
     overlay.reset();
 }
 
@@ -99,8 +99,14 @@ void Game::buildOverlay() {
     if (!overlay) overlay = std::make_unique<Overlay>(*this);
 }
 
-void Game::wordOpen(const std::string& text, int position) { overlay->wordOpen(text, position); }
-void Game::maskTrue(float r, float g, float b, double alpha) { overlay->maskTrue(r, g, b, alpha); }
+void Game::wordOpen(const std::string& text, int pos) { overlay->wordOpen(text, pos); }
+void Game::setWordFlag(const std::string& key) { overlay->word_flag = key; }
+const std::string& Game::wordFlag() const { return overlay->word_flag; }
+void Game::wordClear() { overlay->wordClear(); }
+void Game::maskTrue(double r, double g, double b, double alpha) { overlay->maskTrue(r, g, b, alpha); }
+void Game::maskHide() { overlay->mask->visible = false; }
+void Game::setMaskFlag(const std::string& key) { overlay->mask_flag = key; }
+const std::string& Game::maskFlag() const { return overlay->mask_flag; }
 void Game::visible_header(bool v) { overlay->visible_header(v); }
 void Game::visible_chara(bool v) { overlay->visible_chara(v); }
 void Game::visible_itemBtn(bool v) { overlay->visible_itemBtn(v); }
@@ -108,9 +114,20 @@ void Game::visible_leftBtn_rightBtn(bool l, bool r) { overlay->visible_leftBtn_r
 void Game::notebookOpenClose(bool open) { overlay->notebookOpenClose(open); }
 void Game::keyMenuOpenClose(bool open) { overlay->keyMenuOpenClose(open); }
 void Game::itemMenuOpenClose(bool open) { overlay->itemMenuOpenClose(open); }
-void Game::getNotebook(int n) { overlay->getNotebook(n); }
-void Game::getItem(int n) { overlay->getItem(n); }
-void Game::lostItem(int n, int state) { overlay->lostItem(n, state); }
+void Game::getNotebook(int memo) { overlay->getNotebook(memo); }
+void Game::getItem(int item) { overlay->getItem(item); }
+void Game::lostItem(int item, int state) { overlay->lostItem(item, state); }
+
+void Game::setCallback(const std::string& name, eng::OwnerId owner, std::function<void()> fn) {
+    callbacks.add(owner, name, std::move(fn));
+}
+void Game::setCallback(const std::string& name, eng::OwnerId owner,
+                       std::function<void(const std::string&)> fn) {
+    callbacks.add(owner, name, RoomCallbacks::Fn(std::move(fn)));
+}
+bool Game::runCallback(const std::string& name, const std::string& arg) {
+    return callbacks.call(name, arg);
+}
 
 void Game::changeScene(const std::string& name, eng::Effect effect, double ms, eng::Params params) {
     if (!params.has("old_scene_ID")) params.set("old_scene_ID", state.now_scene_ID);

@@ -82,10 +82,23 @@ public:
 
     void console(const std::string& line) { engine.console(line); }
 
-    // The overlay's operations for scenes (see Overlay). The follow-up keys are
-    // overlay->word_flag and overlay->mask_flag.
-    void wordOpen(const std::string& text, int position);
-    void maskTrue(float r, float g, float b, double alpha);
+    // The hint-level alert of the title and the notebook. Buttons 1 and 2 run `before_go`,
+    // switch the banner off and go to "hint" with `hintWeb` 1 or 2; `after` sees every close.
+    void hintChoice(std::function<void()> before_go,
+                    std::function<void(const eng::AlertResult&)> after = {});
+
+    // ---- The overlay's operations, as scenes and rooms call them ------------------------
+    // The message window: a line at position 1 (bottom) or 2 (top); the follow-up key is the
+    // `flag` of `word`, set before the line opens.
+    void wordOpen(const std::string& text, int pos);
+    void setWordFlag(const std::string& key);
+    const std::string& wordFlag() const;
+    void wordClear();  // both frames and the text hidden, the flag emptied
+    // The mask behind the menus and its `flag`.
+    void maskTrue(double r, double g, double b, double alpha);
+    void maskHide();
+    void setMaskFlag(const std::string& key);
+    const std::string& maskFlag() const;
     void visible_header(bool v);
     void visible_chara(bool v);
     void visible_itemBtn(bool v);
@@ -93,14 +106,16 @@ public:
     void notebookOpenClose(bool open);
     void keyMenuOpenClose(bool open);
     void itemMenuOpenClose(bool open);
-    void getNotebook(int n);
-    void getItem(int n);
-    void lostItem(int n, int state);
-
-    // The hint-level alert of the title and the notebook. Buttons 1 and 2 run `before_go`,
-    // switch the banner off and go to "hint" with `hintWeb` 1 or 2; `after` sees every close.
-    void hintChoice(std::function<void()> before_go,
-                    std::function<void(const eng::AlertResult&)> after = {});
+    void getItem(int item);
+    void lostItem(int item, int state);
+    void getNotebook(int memo);
+    // The callbacks rooms give the frame ("first_notebook", "get_memo_2", ...): registered by a
+    // scene under its owner, gone when that scene is discarded (see RoomCallbacks). `turnEvent`
+    // takes "L" or "R".
+    void setCallback(const std::string& name, eng::OwnerId owner, std::function<void()> fn);
+    void setCallback(const std::string& name, eng::OwnerId owner,
+                     std::function<void(const std::string&)> fn);
+    bool runCallback(const std::string& name, const std::string& arg = "");
 
 private:
     // The overlay above every scene; built once by the frame load.

@@ -6,10 +6,10 @@ namespace ostrel {
 
 const std::vector<std::string>& RoomCallbacks::names() {
     static const std::vector<std::string> n = {
-        "first_notebook", "get_memo_2",     "get_memo_3",       "get_memo_4",
-        "get_memo_5",     "get_memo_6",     "get_memo_7",       "get_memo_9",
-        "getTransDrug_1", "getTransDrug_2", "stage4_cageEvent", "turnEvent",
-        "stage10_book",   "stage11_trapEvent", "last_stage_open", "stage17Event"};
+        "first_notebook", "get_memo_2",        "get_memo_3",       "get_memo_4",
+        "get_memo_5",     "get_memo_6",        "get_memo_7",       "get_memo_9",
+        "getTransDrug_1", "getTransDrug_2",    "stage4_cageEvent", "turnEvent",
+        "stage10_book",   "stage11_trapEvent", "last_stage_open",  "stage17Event"};
     return n;
 }
 

@@ -12,7 +12,7 @@
 namespace ostrel {
 
 class RoomCallbacks {
-public:
+  public:
     using Fn = std::function<void(const std::string& arg)>;
     using Console = std::function<void(const std::string&)>;
 
@@ -31,7 +31,7 @@ public:
     bool call(const std::string& name, const std::string& arg = "");
     std::size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         eng::OwnerId owner;
         std::string name;

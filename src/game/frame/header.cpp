@@ -30,8 +30,7 @@ const Refusal kRefusals[] = {
      "word_danger_ghost_2"},
     {[](const GameState& s) { return s.chara_flag == 1 && roomLight(s) == 2; },
      "word_danger_light_2"},
-    {[](const GameState& s) { return s.chara_flag == 1 && s.stage == 12; },
-     "word_danger_water_2"},
+    {[](const GameState& s) { return s.chara_flag == 1 && s.stage == 12; }, "word_danger_water_2"},
     {[](const GameState& s) { return s.stage == 17 && s.step[17][1] < 17; }, "word_stage17_15_1"},
 };
 }  // namespace
@@ -44,8 +43,9 @@ void Overlay::visible_header(bool v) {
     for (auto& c : candle) c->visible = false;
     int level = -1;
     if (s.stage == 0)
-        level = decltype(s.brifhtLevel_hall)::contains(s.floor_flag) ? s.brifhtLevel_hall[s.floor_flag]
-                                                                    : -1;
+        level = decltype(s.brifhtLevel_hall)::contains(s.floor_flag)
+                    ? s.brifhtLevel_hall[s.floor_flag]
+                    : -1;
     else
         level = roomLight(s);
     if (level >= 0 && level <= 2) candle[level]->visible = v;

@@ -38,8 +38,9 @@ void Overlay::itemMenuOpenClose(bool open) {
     s.itemHave_count = count;
     scrollView->setContentWidth(kSlot * count);
 
-    for (eng::DisplayObject* o : std::initializer_list<eng::DisplayObject*>{mask.get(), cross.get(), selectItemView_bg.get(),
-          scrollView.get(), howto_itemBtn.get()})
+    for (eng::DisplayObject* o : std::initializer_list<eng::DisplayObject*>{
+             mask.get(), cross.get(), selectItemView_bg.get(), scrollView.get(),
+             howto_itemBtn.get()})
         o->visible = open;
 
     for (auto& p : howto_item)
@@ -150,8 +151,8 @@ void Overlay::poemStart() {
     poem->y = eng::Engine::kHeight;
     poem->visible = true;
     poem_bg->visible = true;
-    poem_move = game.engine.tweens.to(poem, eng::TweenTo{.y = -300}, 34000, 1000,
-                                      [this] { poemEnd(); });
+    poem_move =
+        game.engine.tweens.to(poem, eng::TweenTo{.y = -300}, 34000, 1000, [this] { poemEnd(); });
     poem_music = game.sound.now_BGM;
     if (poem_music != 0) game.stopSounds(poem_music, "BGM");
     game.playSounds(poemBGM, "BGM", -1);

@@ -26,8 +26,8 @@ std::string Overlay::indexLabel(int n) const {
 
 void Overlay::notebookOpenClose(bool open) {
     game.playSounds(paperSE, "SE");
-    for (eng::DisplayObject* o : std::initializer_list<eng::DisplayObject*>{mask.get(), cross.get(),
-                                  notebook.get(), bookmark[1].get(), bookmark[2].get()})
+    for (eng::DisplayObject* o : std::initializer_list<eng::DisplayObject*>{
+             mask.get(), cross.get(), notebook.get(), bookmark[1].get(), bookmark[2].get()})
         o->visible = open;
     for (int n = 1; n <= notebook_count; ++n) {
         indexBtn[n]->setLabel(indexLabel(n));

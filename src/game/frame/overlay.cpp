@@ -11,8 +11,8 @@ namespace {
 constexpr double W = eng::Engine::kWidth, H = eng::Engine::kHeight;
 
 // A picture whose point (ax, ay) of its own box (0..1) lies at (px, py); hidden.
-std::shared_ptr<eng::Image> picture(eng::Group& layer, const std::string& path, double w,
-                                    double h, double ax, double ay, double px, double py) {
+std::shared_ptr<eng::Image> picture(eng::Group& layer, const std::string& path, double w, double h,
+                                    double ax, double ay, double px, double py) {
     auto i = eng::newImage(&layer, path, w, h);
     i->anchor_x = ax;
     i->anchor_y = ay;
@@ -106,7 +106,8 @@ const std::vector<FollowUpRow>& Overlay::wordFollowUp() {
         {"stage4_cage", "eventBeat", nullptr, [](Overlay& o) { o.callRoom("stage4_cageEvent"); }},
         {"stage10_book", "eventBeat", nullptr, [](Overlay& o) { o.callRoom("stage10_book"); }},
         {"stage11_trap", "eventBeat", nullptr, [](Overlay& o) { o.callRoom("stage11_trapEvent"); }},
-        {"last_stage_open", "eventBeat", nullptr, [](Overlay& o) { o.callRoom("last_stage_open"); }},
+        {"last_stage_open", "eventBeat", nullptr,
+         [](Overlay& o) { o.callRoom("last_stage_open"); }},
         {"stage17Event", "eventBeat", nullptr, [](Overlay& o) { o.callRoom("stage17Event"); }},
     };
     return t;
@@ -155,11 +156,12 @@ void Overlay::buildHeader(eng::Group& layer) {
     header_bg->name = "header_bg";
     header_bg->on_touch = &Overlay::returnTrue;
     for (int n = 0; n <= stage_count; ++n)
-        stage_name[n] = picture(layer, "img/titlebar/stage_name_" + std::to_string(n) + lang + ".png",
-                                180, 30, 1, 1, 300, 90);
+        stage_name[n] =
+            picture(layer, "img/titlebar/stage_name_" + std::to_string(n) + lang + ".png", 180, 30,
+                    1, 1, 300, 90);
     for (int l = 0; l <= 2; ++l)
-        candle[l] = picture(layer, "img/titlebar/candle_" + std::to_string(l) + ".png", 20, 30, 1, 1,
-                            320, 88);
+        candle[l] = picture(layer, "img/titlebar/candle_" + std::to_string(l) + ".png", 20, 30, 1,
+                            1, 320, 88);
     auto menu = [this](eng::Button& b) { menuBtnEvent(b.id); };
     notebookBtn = button(game, layer, "img/btn/menuBtn/notebookBtn_OFF.png",
                          "img/btn/menuBtn/notebookBtn_ON.png", 30, 30, 5 + 15, 90 - 15, "notebook");
@@ -235,9 +237,9 @@ void Overlay::buildNotebook(eng::Group& layer) {
     notebook = picture(layer, "img/notebook/notebook.png", 260, 300, 0, 0, 0, 140);
     notebook->on_touch = &Overlay::returnTrue;
     for (int n = 1; n <= notebook_count; ++n) {
-        indexBtn[n] = noteButton(game, layer, "img/notebook/indexBtn.png",
-                                 "img/notebook/indexBtn.png", 200, 30, 35 + 100, 142 + 30 * n - 15,
-                                 "index" + std::to_string(n), 13);
+        indexBtn[n] =
+            noteButton(game, layer, "img/notebook/indexBtn.png", "img/notebook/indexBtn.png", 200,
+                       30, 35 + 100, 142 + 30 * n - 15, "index" + std::to_string(n), 13);
         // Left-aligned: the label's box starts a little inside the button's left edge.
         indexBtn[n]->label->anchor_x = 0;
         indexBtn[n]->label->x = -100 + 6;
@@ -285,7 +287,8 @@ void Overlay::buildItemBag(eng::Group& layer) {
     }
     selectItem_bg = picture(content, "img/item/icon_bg_select.png", 60, 60, 1, 0, 70, 0);
     for (int n = 1; n <= item_count; ++n) {
-        item[n] = picture(content, "img/item/item_" + std::to_string(n) + ".png", 60, 60, 1, 0, 70, 0);
+        item[n] =
+            picture(content, "img/item/item_" + std::to_string(n) + ".png", 60, 60, 1, 0, 70, 0);
         item[n]->name = "item" + std::to_string(n);
         item[n]->on_touch = [this, n](eng::TouchEvent& ev) { return itemSlotTouch(ev, n); };
     }
@@ -299,15 +302,15 @@ void Overlay::buildItemBag(eng::Group& layer) {
 
 void Overlay::buildItemHelp(eng::Group& layer) {
     for (int p = 1; p <= 3; ++p) {
-        howto_item[p] = picture(layer,
-                                "img/howto/howto_item_" + std::to_string(p) + "_" +
-                                    game.state.langSetting + ".png",
-                                W, H, 0, 0, 0, 0);
+        howto_item[p] = picture(
+            layer,
+            "img/howto/howto_item_" + std::to_string(p) + "_" + game.state.langSetting + ".png", W,
+            H, 0, 0, 0, 0);
         howto_item[p]->name = "howto_item" + std::to_string(p);
         howto_item[p]->on_touch = [this](eng::TouchEvent& ev) { return howtoToggle(ev.phase); };
     }
-    eng::ButtonSpec s = pictureSpec("img/item/icon_bg.png", "img/item/icon_bg_select.png", 70, 30,
-                                    "howto_itemBtn");
+    eng::ButtonSpec s =
+        pictureSpec("img/item/icon_bg.png", "img/item/icon_bg_select.png", 70, 30, "howto_itemBtn");
     s.label = "How To";
     s.font = NAME_FONT.en;
     s.font_size = 16;
@@ -373,17 +376,25 @@ bool Overlay::wordClose(eng::TouchEvent& ev) {
     return true;
 }
 
+void Overlay::wordClear() {
+    word_flag.clear();
+    wordSpace[1]->visible = wordSpace[2]->visible = false;
+    word->visible = false;
+    word_began = 0;
+}
+
 // ---- mask -------------------------------------------------------------------------------
 
-void Overlay::maskTrue(float r, float g, float b, double alpha) {
-    mask->fill = {r, g, b, 1};
+void Overlay::maskTrue(double r, double g, double b, double alpha) {
+    mask->fill = {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), 1};
     mask->alpha = alpha;
     mask->visible = true;
 }
 
 bool Overlay::maskClose(eng::TouchEvent& ev) {
     if (ev.phase == eng::Phase::Ended) {
-        if (const FollowUpRow* row = findFollowUp(maskFollowUp(), mask_flag, *this)) row->run(*this);
+        if (const FollowUpRow* row = findFollowUp(maskFollowUp(), mask_flag, *this))
+            row->run(*this);
         mask_flag.clear();
     }
     return true;

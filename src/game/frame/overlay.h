@@ -39,7 +39,7 @@ const FollowUpRow* findFollowUp(const std::vector<FollowUpRow>& table, const std
                                 const Overlay& o);
 
 class Overlay {
-public:
+  public:
     explicit Overlay(Game& g);
     ~Overlay();
     Overlay(const Overlay&) = delete;
@@ -52,7 +52,9 @@ public:
     // ---- message window, mask and follow-ups ----
     void wordOpen(const std::string& text, int position);
     bool wordClose(eng::TouchEvent& ev);
-    void maskTrue(float r, float g, float b, double alpha);
+    // Both frames and the text hidden, the follow-up key emptied.
+    void wordClear();
+    void maskTrue(double r, double g, double b, double alpha);
     bool maskClose(eng::TouchEvent& ev);
     static bool returnTrue(eng::TouchEvent&) { return true; }
     void notebookFirstClose();
@@ -147,7 +149,7 @@ public:
     eng::TweenHandle poem_move;
     int poem_music = 0;  // the music that ran when the poem started
 
-private:
+  private:
     void build();
     void buildHeader(eng::Group& layer);
     void buildNotebook(eng::Group& layer);

@@ -1,8 +1,8 @@
 // A headless game with its frame loaded over a fresh store, for the overlay's tests.
 #pragma once
 
-#include <sqlite3.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -23,7 +23,8 @@ struct Harness {
     std::unique_ptr<Game> game;
 
     Harness() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ostrel-overlay-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "ostrel-overlay-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
         dir = tmpl;
         rt.device.documents = dir;

@@ -160,8 +160,9 @@ TEST(Transform, AChangeEndsWithItsLineAndSavesTheForm) {
         std::string line;
         int to;
     };
-    for (const Case& c : {Case{5, 2, "line 1 word_trans_1", 1}, Case{5, 1, "line 1 word_trans_2", 2},
-                          Case{17, 1, "line 2 word_stage17_15_2", 2}}) {
+    for (const Case& c :
+         {Case{5, 2, "line 1 word_trans_1", 1}, Case{5, 1, "line 1 word_trans_2", 2},
+          Case{17, 1, "line 2 word_stage17_15_2", 2}}) {
         SCOPED_TRACE(c.line);
         Harness h;
         prepare(h, c.stage, c.from);

@@ -192,7 +192,7 @@ TEST(Poem, ScrollsWithItsMusicPausesWhileTouchedAndResumesTheRoomMusic) {
     EXPECT_EQ(h.o().poem->y, 480);
     h.rt.wait(900);
     EXPECT_EQ(h.o().poem->y, 480);  // the delay
-    h.rt.wait(17100);                // 18 s in: halfway up
+    h.rt.wait(17100);               // 18 s in: halfway up
     EXPECT_NEAR(h.o().poem->y, 480 - 780.0 * 17 / 34, 2);
     // A resting finger holds it; the touch reaches nothing beneath.
     h.rt.down(160, 240);

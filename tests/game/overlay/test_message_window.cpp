@@ -53,7 +53,8 @@ TEST(MessageWindow, AFollowUpCanOpenTheNextLineAtOnce) {
     h.game->wordOpen("start", 1);
     for (int i = 0; i < 3; ++i) h.tap(100, 100);
     EXPECT_EQ(beat, 3);
-    EXPECT_EQ(h.lines(), (std::vector<std::string>{"line 1 start", "line 1 beat1", "line 1 beat2"}));
+    EXPECT_EQ(h.lines(),
+              (std::vector<std::string>{"line 1 start", "line 1 beat1", "line 1 beat2"}));
     EXPECT_FALSE(h.lineShown());
     EXPECT_EQ(h.o().word_flag, "");
 }
@@ -64,7 +65,8 @@ TEST(MessageWindow, GetKeyRunsTheKeyHowToOnlyBelowGameStep3) {
         int after;
         bool howto;
     };
-    for (const Case c : {Case{2, 3, true}, Case{0, 3, true}, Case{3, 3, false}, Case{6, 6, false}}) {
+    for (const Case c :
+         {Case{2, 3, true}, Case{0, 3, true}, Case{3, 3, false}, Case{6, 6, false}}) {
         SCOPED_TRACE(c.game_step);
         Harness h;
         h.s().game_step = c.game_step;

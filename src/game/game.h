@@ -79,6 +79,17 @@ public:
     void hintChoice(std::function<void()> before_go,
                     std::function<void(const eng::AlertResult&)> after = {});
 
+    // ---- overlay operations the navigation scenes call (forwarding, see overlay_forward.cpp) ----
+    void visible_header(bool visible);
+    void visible_chara(bool visible);
+    void visible_itemBtn(bool visible);
+    void visible_leftBtn_rightBtn(bool left, bool right);
+    void setMaskFlag(const std::string& flag);  // the `flag` of `mask`
+    void maskHide();
+    // Sees every call above by name ("visible_header 1", "maskHide", ...).
+    std::function<void(const std::string&)> overlay_probe;
+    // ---- end of overlay forwarding ----
+
 private:
     // The overlay above every scene; built once by the frame load.
     void buildOverlay();

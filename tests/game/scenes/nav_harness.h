@@ -35,7 +35,7 @@ struct Entries {
 };
 
 class Recorder : public GameScene {
-public:
+  public:
     Recorder(Game& g, Entries& e) : GameScene(g), entries_(e) {}
     void sceneCreate(const eng::Params& p) override {
         game.state.old_scene_ID = p.get("old_scene_ID");
@@ -43,7 +43,7 @@ public:
         entries_.list.emplace_back(sceneName(), p);
     }
 
-private:
+  private:
     Entries& entries_;
 };
 
@@ -79,7 +79,8 @@ struct Nav {
         registerScenes(*game);
         for (const char* n : {"first_event", "hall", "ED.ed_1", "ED.ed_2", "ED.ed_3", "ED.ed_4",
                               "stage3.view2", "stage5.view3"})
-            game->registerScene(n, [this](Game& g) { return std::make_unique<Recorder>(g, entries); });
+            game->registerScene(n,
+                                [this](Game& g) { return std::make_unique<Recorder>(g, entries); });
         game->overlay_probe = [this](const std::string& c) { overlay.push_back(c); };
     }
     ~Nav() {

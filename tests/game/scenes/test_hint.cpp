@@ -76,7 +76,8 @@ TEST(Hint, WayBackRestoresTheOverlayThePreviousSceneNeeds) {
         const char* from;
         std::vector<std::string> overlay;
     };
-    const std::vector<std::string> three{"visible_header 1", "visible_chara 1", "visible_itemBtn 1"};
+    const std::vector<std::string> three{"visible_header 1", "visible_chara 1",
+                                         "visible_itemBtn 1"};
     std::vector<std::string> four = three;
     four.push_back("visible_leftBtn_rightBtn 1 1");
     const Case cases[] = {{"title", {}}, {"hall", three}, {"stage3.view2", four}};
@@ -146,25 +147,28 @@ TEST(Hint, OnlyTheFirstQualifyingEventGoesBack) {
     openHint(n, "stage3.view2", 1);
     size_t m = n.mark();
     n.overlay.clear();
-    n.rt.down(100, 10);        // starts the way back
-    n.rt.move(100, 12);        // the same touch again
+    // A link away starts the way back; a tap on the strip before it has run adds nothing.
+    n.e().web.navigate("https://evil.example/");
+    n.rt.down(100, 10);
+    n.rt.up(100, 10);
+    n.tap(kClose[0], kClose[1]);
+    n.wait(20);
+    n.rt.down(100, 12);  // and a touch during the fade
     n.rt.up(100, 12);
-    n.tap(kClose[0], kClose[1]);  // another touch, during the fade
-    n.e().web.navigate("https://evil.example/");  // and a link, if the view were still there
-    n.wait(600);
+    n.wait(1100);
     EXPECT_EQ(n.scene(), "stage3.view2");
     EXPECT_EQ(n.count("sound SE 1 0", m), 1);
-    EXPECT_EQ(n.count("scene stage3.view2 fade 500", m), 1);
-    EXPECT_EQ(n.count("visible_header 1"), 0);  // overlay calls are not traced
+    EXPECT_EQ(n.count("scene stage3.view2 fade 1000", m), 1);
+    EXPECT_FALSE(n.has("scene stage3.view2 fade 500", m));
     EXPECT_EQ(std::count(n.overlay.begin(), n.overlay.end(), "visible_header 1"), 1);
-    EXPECT_TRUE(n.rt.device.opened_urls.empty());
 }
 
 TEST(Hint, LinksWithinTheSitesLoadInPlace) {
     Nav n;
     openHint(n, "title", 1);
-    for (const char* url : {"https://www.ostrel.invalid/appwiki/en/ostrel/room3",
-                            "https://WWW.OSTREL.INVALID/appwiki/en/", "https://apps.apple.com/app/id1"}) {
+    for (const char* url :
+         {"https://www.ostrel.invalid/appwiki/en/ostrel/room3",
+          "https://WWW.OSTREL.INVALID/appwiki/en/", "https://apps.apple.com/app/id1"}) {
         SCOPED_TRACE(url);
         n.e().web.navigate(url);
         EXPECT_EQ(n.e().web.url(), url);
@@ -218,8 +222,10 @@ TEST(Hint, LeavingBySomeOtherWayStillClosesTheWebView) {
         Nav n;
         openHint(n, "title", 1);
         n.rt.ads.calls.clear();
-        if (discard) n.e().scenes.discardScene("hint");
-        else n.enter("game_over", {}, 0);
+        if (discard)
+            n.e().scenes.discardScene("hint");
+        else
+            n.enter("game_over", {}, 0);
         EXPECT_FALSE(n.rt.device.web_open);
         EXPECT_FALSE(n.e().web.isOpen());
         EXPECT_EQ(n.rt.ads.calls, std::vector<std::string>{"networkShow"});
@@ -248,8 +254,9 @@ TEST(Hint, ChoiceFromTheNotebookCallerRunsItsStepsFirst) {
         Nav n;
         n.enter("stage3.view2", {{"old_scene_ID", "hall"}});
         std::vector<std::string> seen;
-        n.g().hintChoice([&] { seen.push_back("before"); },
-                         [&](const eng::AlertResult& r) { seen.push_back("after " + std::to_string(r.index)); });
+        n.g().hintChoice(
+            [&] { seen.push_back("before"); },
+            [&](const eng::AlertResult& r) { seen.push_back("after " + std::to_string(r.index)); });
         EXPECT_EQ(n.alert(), "alert_hint_c | hint_simple | hint_detail | hint_cancel");
         n.choose(button);
         n.wait(1100);

@@ -16,7 +16,8 @@ TEST(HintLinks, ParsesSchemeHostPortAndRest) {
         {"https://www.ostrel.invalid/appwiki/en/ostrel/", "https", "www.ostrel.invalid", -1,
          "/appwiki/en/ostrel/"},
         {"HTTPS://WWW.Ostrel.INVALID", "https", "www.ostrel.invalid", -1, ""},
-        {"https://www.ostrel.invalid:8443?q=1#top", "https", "www.ostrel.invalid", 8443, "?q=1#top"},
+        {"https://www.ostrel.invalid:8443?q=1#top", "https", "www.ostrel.invalid", 8443,
+         "?q=1#top"},
         {"https://user:pw@www.ostrel.invalid/x", "https", "www.ostrel.invalid", -1, "/x"},
         {"https://www.ostrel.invalid@evil.example/", "https", "evil.example", -1, "/"},
         {"https://a@b@evil.example/", "https", "evil.example", -1, "/"},
@@ -43,16 +44,34 @@ TEST(HintLinks, ParsesSchemeHostPortAndRest) {
 }
 
 TEST(HintLinks, RejectsMalformedAddresses) {
-    for (const char* in : {
-             "", "evil.example/?www.ostrel.invalid", "www.ostrel.invalid", "//www.ostrel.invalid/",
-             "https:www.ostrel.invalid", "https:/www.ostrel.invalid", "1http://a.example/",
-             "ht tp://a.example/", "https://", "https:///path", "https://:443/",
-             "https://a.example:/", "https://a.example:0/", "https://a.example:65536/",
-             "https://a.example:80a/", "https://a..example/", "https://.a.example/",
-             "https://a_b.example/", "https://a%2eexample/", "https://a.example\\@www.ostrel.invalid/",
-             "https://evil.example\\.www.ostrel.invalid", "https://a.example/ x", "https://a.exa\tmple/",
-             "https://[::1/", "https://[::1]x/", "https://[zz::1]/", "javascript:alert(1)",
-             "about:blank"}) {
+    for (const char* in : {"",
+                           "evil.example/?www.ostrel.invalid",
+                           "www.ostrel.invalid",
+                           "//www.ostrel.invalid/",
+                           "https:www.ostrel.invalid",
+                           "https:/www.ostrel.invalid",
+                           "1http://a.example/",
+                           "ht tp://a.example/",
+                           "https://",
+                           "https:///path",
+                           "https://:443/",
+                           "https://a.example:/",
+                           "https://a.example:0/",
+                           "https://a.example:65536/",
+                           "https://a.example:80a/",
+                           "https://a..example/",
+                           "https://.a.example/",
+                           "https://a_b.example/",
+                           "https://a%2eexample/",
+                           "https://a.example\\@www.ostrel.invalid/",
+                           "https://evil.example\\.www.ostrel.invalid",
+                           "https://a.example/ x",
+                           "https://a.exa\tmple/",
+                           "https://[::1/",
+                           "https://[::1]x/",
+                           "https://[zz::1]/",
+                           "javascript:alert(1)",
+                           "about:blank"}) {
         SCOPED_TRACE(in);
         EXPECT_FALSE(parseUrl(in));
     }

@@ -24,10 +24,19 @@ TEST(Title, ObjectsAtTheirPlacesWithTheLanguagesPictures) {
     };
     const Case cases[] = {
         {"playBtn", "img/btn/playBtn_OFF_ja.png", "img/btn/playBtn_ON_ja.png", {85, 220, 235, 280}},
-        {"optionBtn", "img/btn/optionBtn_OFF_ja.png", "img/btn/optionBtn_ON_ja.png", {85, 290, 235, 350}},
-        {"storyBtn", "img/btn/storyBtn_OFF_ja.png", "img/btn/storyBtn_ON_ja.png", {85, 360, 235, 420}},
+        {"optionBtn",
+         "img/btn/optionBtn_OFF_ja.png",
+         "img/btn/optionBtn_ON_ja.png",
+         {85, 290, 235, 350}},
+        {"storyBtn",
+         "img/btn/storyBtn_OFF_ja.png",
+         "img/btn/storyBtn_ON_ja.png",
+         {85, 360, 235, 420}},
         {"moreBtn", "img/btn/moreBtn_OFF_ja.png", "img/btn/moreBtn_ON_ja.png", {10, 410, 90, 470}},
-        {"hintBtn", "img/btn/hintBtn_OFF_ja.png", "img/btn/hintBtn_ON_ja.png", {230, 410, 310, 470}},
+        {"hintBtn",
+         "img/btn/hintBtn_OFF_ja.png",
+         "img/btn/hintBtn_ON_ja.png",
+         {230, 410, 310, 470}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -108,7 +117,7 @@ TEST(Title, PlayInItsThreeCases) {
 
 TEST(Title, MusicRestartsExceptOnTheWayBackFromOptionOrHint) {
     const std::pair<const char*, bool> cases[] = {
-        {"main", true},      {"hall", true},   {"game_over", true}, {"ED.ed_1", true},
+        {"main", true},         {"hall", true},    {"game_over", true}, {"ED.ed_1", true},
         {"stage3.view2", true}, {"option", false}, {"hint", false},
     };
     for (auto [old, plays] : cases) {
@@ -139,8 +148,8 @@ TEST(Title, ReviewIsAskedOnlyAfterAnEndingReachedInPlay) {
         bool asks;
     };
     const Case cases[] = {
-        {"ED.ed_2", "1", true},        {"ED.ed_4", "0", false},    {"ED.ed_1", nullptr, false},
-        {"game_over", "1", false},     {"option", "1", false},      {"first_event", "1", false},
+        {"ED.ed_2", "1", true},    {"ED.ed_4", "0", false}, {"ED.ed_1", nullptr, false},
+        {"game_over", "1", false}, {"option", "1", false},  {"first_event", "1", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.old);
@@ -158,9 +167,9 @@ TEST(Title, ReviewAlertOpensTheStorePageOnlyForOK) {
         Nav n;
         n.enter("title", {{"old_scene_ID", "ED.ed_3"}, {"review_flag", "1"}});
         n.choose(button);
-        EXPECT_EQ(n.rt.device.opened_urls,
-                  button == 1 ? std::vector<std::string>{n.g().options.review_url}
-                              : std::vector<std::string>{});
+        EXPECT_EQ(n.rt.device.opened_urls, button == 1
+                                               ? std::vector<std::string>{n.g().options.review_url}
+                                               : std::vector<std::string>{});
         EXPECT_EQ(n.overlay, (std::vector<std::string>{"setMaskFlag ", "maskHide"}));
         EXPECT_EQ(n.scene(), "title");
         EXPECT_FALSE(n.e().alerts.open());  // asked once per entry
@@ -228,15 +237,19 @@ TEST(Title, StoryAlertShapes) {
         const char* name;
         std::vector<int> seen;  // story numbers
         const char* first;
-        const char* endings;    // after "story_ED", or nullptr when not offered
+        const char* endings;  // after "story_ED", or nullptr when not offered
     };
     const Case cases[] = {
         {"nothing seen", {}, "storyAlert2 | story_back", nullptr},
         {"only endings, no opening", {1, 2}, "storyAlert2 | story_back", nullptr},
         {"opening only", {0}, "storyAlert | story_cancel | story_OP", nullptr},
-        {"opening, endings 2 and 3", {0, 2, 3}, "storyAlert | story_cancel | story_OP | story_ED",
+        {"opening, endings 2 and 3",
+         {0, 2, 3},
+         "storyAlert | story_cancel | story_OP | story_ED",
          "storyAlert | story_cancel | story_??? | story_ED3 | story_ED2 | story_???"},
-        {"all", {0, 1, 2, 3, 4}, "storyAlert | story_cancel | story_OP | story_ED",
+        {"all",
+         {0, 1, 2, 3, 4},
+         "storyAlert | story_cancel | story_OP | story_ED",
          "storyAlert | story_cancel | story_ED4 | story_ED3 | story_ED2 | story_ED1"},
     };
     for (const auto& c : cases) {

@@ -49,8 +49,6 @@ void Game::loadFrame() {
     store->LOAD_EVENT();
 }
 
-void Game::buildOverlay() {}
-
 void Game::changeScene(const std::string& name, eng::Effect effect, double ms, eng::Params params) {
     if (!params.has("old_scene_ID")) params.set("old_scene_ID", state.now_scene_ID);
     engine.scenes.discardScene(name);

@@ -79,16 +79,32 @@ public:
     void hintChoice(std::function<void()> before_go,
                     std::function<void(const eng::AlertResult&)> after = {});
 
-    // ---- overlay operations the navigation scenes call (forwarding, see overlay_forward.cpp) ----
-    void visible_header(bool visible);
-    void visible_chara(bool visible);
-    void visible_itemBtn(bool visible);
-    void visible_leftBtn_rightBtn(bool left, bool right);
-    void setMaskFlag(const std::string& flag);  // the `flag` of `mask`
+    // ---- The overlay's operations, as scenes and rooms call them ------------------------
+    // The message window: a line at position 1 (bottom) or 2 (top); the follow-up key is the
+    // `flag` of `word`, set before the line opens.
+    void wordOpen(const std::string& text, int pos);
+    void setWordFlag(const std::string& key);
+    const std::string& wordFlag() const;
+    void wordClear();  // both frames and the text hidden, the flag emptied
+    // The mask behind the menus and its `flag`.
+    void maskTrue(double r, double g, double b, double alpha);
     void maskHide();
-    // Sees every call above by name ("visible_header 1", "maskHide", ...).
-    std::function<void(const std::string&)> overlay_probe;
-    // ---- end of overlay forwarding ----
+    void setMaskFlag(const std::string& key);
+    const std::string& maskFlag() const;
+    void visible_header(bool v);
+    void visible_chara(bool v);
+    void visible_itemBtn(bool v);
+    void visible_leftBtn_rightBtn(bool left, bool right);
+    void notebookOpenClose(bool open);
+    void keyMenuOpenClose(bool open);
+    void itemMenuOpenClose(bool open);
+    void getItem(int item);
+    void lostItem(int item, int state);
+    void getNotebook(int memo);
+    // The callbacks rooms give the frame ("first_notebook", "get_memo_2", ...): registered by a
+    // scene under its owner, gone when that scene is discarded.
+    void setCallback(const std::string& name, eng::OwnerId owner, std::function<void()> fn);
+    bool runCallback(const std::string& name);
 
 private:
     // The overlay above every scene; built once by the frame load.

@@ -76,7 +76,10 @@ TEST(Scenes, LeftSceneStaysBuiltWithItsTweensUntilDiscarded) {
     EXPECT_GT(a->box->rotation, 9);  // its tween goes on
     EXPECT_EQ(f.scene("a")->counter, 7);
     double rot = a->box->rotation;
+    std::string told;
+    sc.on_discard = [&](Scene& s) { told = s.sceneName(); };
     sc.discardScene("a");
+    EXPECT_EQ(told, "a");
     EXPECT_EQ(f.log.v.back(), "a destroy");
     f.rt.wait(100);
     EXPECT_EQ(rot, rot);

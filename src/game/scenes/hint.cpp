@@ -115,12 +115,13 @@ class HintScene : public GameScene {
         game.playSounds(cursorSE, "SE");
         closeWeb();
         std::string prev = engine().scenes.previous();
-        if (prev != "title") {
+        HintReturnOverlay need = hintReturnOverlay(prev);
+        if (need.header_chara_item) {
             game.visible_header(true);
             game.visible_chara(true);
             game.visible_itemBtn(true);
-            if (prev != "hall") game.visible_leftBtn_rightBtn(true, true);
         }
+        if (need.view_buttons) game.visible_leftBtn_rightBtn(true, true);
         game.changeScene(prev, eng::Effect::Fade, ms, eng::Params{{"old_scene_ID", "hint"}});
     }
 
@@ -135,6 +136,11 @@ class HintScene : public GameScene {
 };
 
 }  // namespace
+
+HintReturnOverlay hintReturnOverlay(const std::string& previous) {
+    if (previous == "title") return {};
+    return {true, previous != "hall"};
+}
 
 std::unique_ptr<GameScene> makeHintScene(Game& g) { return std::make_unique<HintScene>(g); }
 

@@ -1,5 +1,5 @@
 // A headless game for the navigation scenes: a fresh runtime, store folder and Game per case,
-// the trace of every engine event, and the overlay calls the scenes make.
+// and the trace of every engine event.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "engine/widgets.h"
 #include "game/game.h"
 #include "game/main_module.h"
+#include "game/scenes/nav_scenes.h"
 #include "platform/headless/headless.h"
 
 namespace navtest {
@@ -58,7 +59,6 @@ inline std::ostream& operator<<(std::ostream& o, const Box& b) {
 struct Nav {
     std::string dir;
     std::vector<std::string> trace;
-    std::vector<std::string> overlay;  // the overlay calls, in order
     Entries entries;
     eng::headless::Runtime rt;
     std::unique_ptr<Game> game;
@@ -81,7 +81,6 @@ struct Nav {
                               "stage3.view2", "stage5.view3"})
             game->registerScene(n,
                                 [this](Game& g) { return std::make_unique<Recorder>(g, entries); });
-        game->overlay_probe = [this](const std::string& c) { overlay.push_back(c); };
     }
     ~Nav() {
         rt.e().scenes.discardAll();
@@ -91,6 +90,9 @@ struct Nav {
     }
 
     Game& g() { return *game; }
+    // The `flag` of `mask`, set to a mark that the scenes under test must empty.
+    void markMask() { game->setMaskFlag("marked"); }
+    bool maskEmptied() const { return game->maskFlag().empty(); }
     GameState& st() { return game->state; }
     eng::Engine& e() { return rt.e(); }
     std::string scene() { return rt.e().scenes.current(); }

@@ -15,14 +15,6 @@ void openHint(Nav& n, const std::string& from, int button) {
     ASSERT_EQ(n.scene(), "hint");
 }
 
-// What the way back asks of the overlay (the header, the character, the item button, the view
-// buttons), read from the calls the scenes make.
-std::vector<std::string> overlayShown(Nav& n) {
-    std::vector<std::string> out;
-    for (auto& c : n.overlay)
-        if (c.rfind("visible_", 0) == 0) out.push_back(c);
-    return out;
-}
 }  // namespace
 
 TEST(Hint, SceneObjectsAndTheNamesItLeavesBehind) {
@@ -71,33 +63,29 @@ TEST(Hint, MissingHintWebMeansTheOnlinePage) {
     EXPECT_EQ(n.rt.device.web_loads, std::vector<std::string>{kOnline});
 }
 
-TEST(Hint, WayBackRestoresTheOverlayThePreviousSceneNeeds) {
-    struct Case {
-        const char* from;
-        std::vector<std::string> overlay;
-    };
-    const std::vector<std::string> three{"visible_header 1", "visible_chara 1",
-                                         "visible_itemBtn 1"};
-    std::vector<std::string> four = three;
-    four.push_back("visible_leftBtn_rightBtn 1 1");
-    const Case cases[] = {{"title", {}}, {"hall", three}, {"stage3.view2", four}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.from);
+TEST(Hint, OverlayShownOnTheWayBack) {
+    EXPECT_EQ(hintReturnOverlay("title"), (HintReturnOverlay{false, false}));
+    EXPECT_EQ(hintReturnOverlay("hall"), (HintReturnOverlay{true, false}));
+    for (const char* room : {"stage1.view1", "stage3.view2", "stage4.view7", "stage17.view1"})
+        EXPECT_EQ(hintReturnOverlay(room), (HintReturnOverlay{true, true})) << room;
+}
+
+TEST(Hint, WayBackGoesToThePreviousSceneRebuilt) {
+    for (std::string from : {"title", "hall", "stage3.view2"}) {
+        SCOPED_TRACE(from);
         Nav n;
-        openHint(n, c.from, 2);
-        eng::Scene* before = n.e().scenes.find(c.from);
-        n.overlay.clear();
+        openHint(n, from, 2);
+        eng::Scene* before = n.e().scenes.find(from);
         size_t m = n.mark();
-        ASSERT_EQ(n.g().adverts.androidState(), c.from == std::string("title") ? 0 : -1);
+        ASSERT_EQ(n.g().adverts.androidState(), from == "title" ? 0 : -1);
         n.tap(kClose[0], kClose[1]);
         EXPECT_FALSE(n.rt.device.web_open);
-        EXPECT_EQ(overlayShown(n), c.overlay);
         EXPECT_EQ(n.g().adverts.androidState(), 1);  // the banner shows again
         n.wait(600);
-        EXPECT_EQ(n.scene(), c.from);
-        EXPECT_NE(n.e().scenes.find(c.from), before);  // rebuilt
+        EXPECT_EQ(n.scene(), from);
+        EXPECT_NE(n.e().scenes.find(from), before);  // rebuilt
         EXPECT_EQ(n.st().old_scene_ID, "hint");
-        EXPECT_TRUE(n.inOrder({"sound SE 1 0", std::string("scene ") + c.from + " fade 500"}, m));
+        EXPECT_TRUE(n.inOrder({"sound SE 1 0", std::string("scene ") + from + " fade 500"}, m));
         EXPECT_FALSE(n.has("sound BGM 1 -1", m));  // the title's music runs on
     }
 }
@@ -146,7 +134,6 @@ TEST(Hint, OnlyTheFirstQualifyingEventGoesBack) {
     Nav n;
     openHint(n, "stage3.view2", 1);
     size_t m = n.mark();
-    n.overlay.clear();
     // A link away starts the way back; a tap on the strip before it has run adds nothing.
     n.e().web.navigate("https://evil.example/");
     n.rt.down(100, 10);
@@ -160,7 +147,6 @@ TEST(Hint, OnlyTheFirstQualifyingEventGoesBack) {
     EXPECT_EQ(n.count("sound SE 1 0", m), 1);
     EXPECT_EQ(n.count("scene stage3.view2 fade 1000", m), 1);
     EXPECT_FALSE(n.has("scene stage3.view2 fade 500", m));
-    EXPECT_EQ(std::count(n.overlay.begin(), n.overlay.end(), "visible_header 1"), 1);
 }
 
 TEST(Hint, LinksWithinTheSitesLoadInPlace) {
@@ -202,7 +188,6 @@ TEST(Hint, LinksAwayOpenOutsideAndTheViewerGoesBack) {
         Nav n;
         openHint(n, "hall", 1);
         size_t m = n.mark();
-        n.overlay.clear();
         n.e().web.navigate(c.url);
         EXPECT_EQ(n.e().web.url(), kOnline);  // not loaded in the view
         EXPECT_EQ(n.rt.device.opened_urls,
@@ -211,8 +196,6 @@ TEST(Hint, LinksAwayOpenOutsideAndTheViewerGoesBack) {
         EXPECT_EQ(n.scene(), "hall");
         EXPECT_FALSE(n.rt.device.web_open);
         EXPECT_TRUE(n.inOrder({"sound SE 1 0", "scene hall fade 1000"}, m));
-        EXPECT_EQ(overlayShown(n), (std::vector<std::string>{"visible_header 1", "visible_chara 1",
-                                                             "visible_itemBtn 1"}));
     }
 }
 

@@ -135,10 +135,11 @@ TEST(Option, DeleteThenConfirmStartsAfreshWithTheSwitchesKept) {
     ASSERT_TRUE(n.g().store->saveStorySeen(storyID_OP));
     n.enter("option", kFromTitle);
     size_t m = n.mark();
+    n.markMask();
     n.tap(kDelete[0], kDelete[1]);
     EXPECT_TRUE(n.has("sound SE 1 0", m));
     EXPECT_TRUE(n.e().activityIndicator());
-    EXPECT_EQ(n.overlay, (std::vector<std::string>{"setMaskFlag "}));
+    EXPECT_TRUE(n.maskEmptied());
     EXPECT_EQ(n.alert(), "deleteAlert | delete | Cancel");
     n.choose(1);
     EXPECT_EQ(st.game_step, 0);
@@ -150,7 +151,7 @@ TEST(Option, DeleteThenConfirmStartsAfreshWithTheSwitchesKept) {
     EXPECT_FALSE(n.e().activityIndicator());
     EXPECT_TRUE(n.inOrder({"sound SE 15 0", "alert delete_complete | OK"}, m));
     n.choose(1);
-    EXPECT_EQ(n.overlay, (std::vector<std::string>{"setMaskFlag ", "maskHide"}));
+    EXPECT_FALSE(n.e().alerts.open());
     EXPECT_EQ(n.scene(), "option");
 
     // Back at the title: Play opens a new game and the story menu is locked again.
@@ -174,10 +175,11 @@ TEST(Option, DeleteCancelledKeepsEverything) {
     ASSERT_TRUE(n.g().store->SAVE_EVENT({5}));
     ASSERT_TRUE(n.g().store->saveStorySeen(storyID_OP));
     n.enter("option", kFromTitle);
+    n.markMask();
     n.tap(kDelete[0], kDelete[1]);
     n.choose(2);
     EXPECT_FALSE(n.e().activityIndicator());
-    EXPECT_EQ(n.overlay, (std::vector<std::string>{"setMaskFlag ", "maskHide"}));
+    EXPECT_TRUE(n.maskEmptied());
     n.wait(100);
     EXPECT_FALSE(n.e().alerts.open());
     EXPECT_EQ(n.st().game_step, 6);

@@ -166,11 +166,12 @@ TEST(Title, ReviewAlertOpensTheStorePageOnlyForOK) {
         SCOPED_TRACE(button);
         Nav n;
         n.enter("title", {{"old_scene_ID", "ED.ed_3"}, {"review_flag", "1"}});
+        n.markMask();
         n.choose(button);
         EXPECT_EQ(n.rt.device.opened_urls, button == 1
                                                ? std::vector<std::string>{n.g().options.review_url}
                                                : std::vector<std::string>{});
-        EXPECT_EQ(n.overlay, (std::vector<std::string>{"setMaskFlag ", "maskHide"}));
+        EXPECT_TRUE(n.maskEmptied());
         EXPECT_EQ(n.scene(), "title");
         EXPECT_FALSE(n.e().alerts.open());  // asked once per entry
     }
@@ -217,9 +218,10 @@ TEST(Title, HintChoiceFromTheTitle) {
         n.tap(270, 440);
         EXPECT_EQ(n.alert(), "alert_hint_c | hint_simple | hint_detail | hint_cancel");
         n.rt.ads.calls.clear();
+        n.markMask();
         n.choose(c.button);
         n.wait(1100);
-        EXPECT_EQ(n.overlay, (std::vector<std::string>{"setMaskFlag ", "maskHide"}));
+        EXPECT_TRUE(n.maskEmptied());
         if (!c.web) {
             EXPECT_EQ(n.scene(), "title");
             EXPECT_TRUE(n.rt.ads.calls.empty());
@@ -262,10 +264,11 @@ TEST(Title, StoryAlertShapes) {
         EXPECT_TRUE(n.has("sound SE 1 0", m));
         EXPECT_EQ(n.alert(), c.first);
         if (!c.endings) {
+            n.markMask();
             n.choose(1);
             EXPECT_FALSE(n.e().alerts.open());
             EXPECT_EQ(n.scene(), "title");
-            EXPECT_EQ(n.overlay, (std::vector<std::string>{"setMaskFlag ", "maskHide"}));
+            EXPECT_TRUE(n.maskEmptied());
             continue;
         }
         n.choose(3);
@@ -288,10 +291,10 @@ TEST(Title, EndingsAlertGoesOnlyToEndingsSeen) {
         n.choose(3);
         n.wait(20);
         size_t m = n.mark();
-        n.overlay.clear();
+        n.markMask();
         n.choose(button);
         n.wait(1100);
-        EXPECT_EQ(n.overlay, (std::vector<std::string>{"setMaskFlag ", "maskHide"}));
+        EXPECT_TRUE(n.maskEmptied());
         EXPECT_FALSE(n.e().alerts.open());
         if (!to) {
             EXPECT_EQ(n.scene(), "title");

@@ -16,9 +16,9 @@ std::optional<std::pair<int, int>> roomViewOf(const std::string& name) {
     return std::pair{room, v};
 }
 
-// Shows the scene's name until the real scene is built. A stand-in keeps the shape its scene
-// has towards the frame: a room view takes its room and view and opens play with the overlay;
-// the title's Play resumes the saved place.
+// Shows the scene's name until the real scene is built. A room view's stand-in keeps the shape
+// a room view has towards the frame: it takes its room and view and, entered from the hall, the
+// title or the opening, shows the overlay.
 class StandIn : public GameScene {
 public:
     using GameScene::GameScene;
@@ -34,19 +34,6 @@ public:
         if (auto rv = roomViewOf(sceneName())) {
             game.state.stage = rv->first;
             game.state.view = rv->second;
-        }
-        if (sceneName() == "title") {
-            auto play = eng::newRect(&view(), 160, 250, 150, 60);
-            play->fill = {0.3f, 0.3f, 0.35f, 1};
-            play->on_tap = [this](eng::TouchEvent&) {
-                const GameState& s = game.state;
-                const std::string to = s.game_step == 0 ? "first_event"
-                                       : s.stage == 0   ? "hall"
-                                                        : "stage" + std::to_string(s.stage) +
-                                                            ".view" + std::to_string(s.view);
-                game.changeScene(to, eng::Effect::Fade, 500);
-                return true;
-            };
         }
     }
     void sceneEnter(const eng::Params&) override {

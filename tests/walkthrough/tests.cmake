@@ -1,17 +1,13 @@
-# Walkthrough scripts: each plays through the headless game and checks its trace in order.
+# Walkthrough scripts: one test per tests/walkthrough/NAME.txt that has a NAME.expected.
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
-set(WALKTHROUGH_DIR ${CMAKE_CURRENT_LIST_DIR})
-
-# walkthrough(NAME [STORE]): NAME.txt is the script, NAME.expected its trace lines, and
-# NAME.store, when it exists, the rows of the save store it starts from.
-function(walkthrough name)
-  set(args --ostrel $<TARGET_FILE:ostrel> --script ${WALKTHROUGH_DIR}/${name}.txt
-           --expected ${WALKTHROUGH_DIR}/${name}.expected)
-  if(EXISTS ${WALKTHROUGH_DIR}/${name}.store)
-    list(APPEND args --store ${WALKTHROUGH_DIR}/${name}.store)
+file(GLOB WALKTHROUGH_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.txt)
+foreach(script ${WALKTHROUGH_SCRIPTS})
+  get_filename_component(name ${script} NAME_WE)
+  set(expected ${CMAKE_CURRENT_LIST_DIR}/${name}.expected)
+  if(EXISTS ${expected})
+    add_test(NAME walkthrough.${name}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_trace.py ${script} ${expected})
+    set_tests_properties(walkthrough.${name} PROPERTIES
+      ENVIRONMENT "OSTREL=$<TARGET_FILE:ostrel>;OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endif()
-  add_test(NAME walkthrough.${name}
-           COMMAND ${Python3_EXECUTABLE} ${WALKTHROUGH_DIR}/check_trace.py ${args})
-endfunction()
-
-walkthrough(overlay_menus)
+endforeach()

@@ -90,7 +90,9 @@ void Game::wordOpen(const std::string& text, int pos) { overlay->wordOpen(text, 
 void Game::setWordFlag(const std::string& key) { overlay->word_flag = key; }
 const std::string& Game::wordFlag() const { return overlay->word_flag; }
 void Game::wordClear() { overlay->wordClear(); }
-void Game::maskTrue(double r, double g, double b, double alpha) { overlay->maskTrue(r, g, b, alpha); }
+void Game::maskTrue(double r, double g, double b, double alpha) {
+    overlay->maskTrue(r, g, b, alpha);
+}
 void Game::maskHide() { overlay->mask->visible = false; }
 void Game::setMaskFlag(const std::string& key) { overlay->mask_flag = key; }
 const std::string& Game::maskFlag() const { return overlay->mask_flag; }

@@ -1,11 +1,13 @@
 // The scene table: every scene name of the game and what builds it.
 #include "game/main_module.h"
 #include "game/rooms/rooms.h"
+#include "game/story/story_player.h"
 
 namespace ostrel {
 
 void registerScenes(Game& g) {
     rooms::registerRooms(g);
+    story::registerStories(g);
     for (const char* n : {"title", "option", "hint", "hall", "game_over", "first_event", "ED.ed_1",
                           "ED.ed_2", "ED.ed_3", "ED.ed_4"})
         g.registerStandIn(n);

@@ -1,59 +1,16 @@
 // The opening on the story player: tap rule, page 18's approach, skip, seen marks, the way out.
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <stdlib.h>
-
-#include <algorithm>
-#include <filesystem>
-
-#include "game/main_module.h"
-#include "game/story/story_player.h"
-#include "platform/headless/headless.h"
-
-using namespace ostrel;
-using ostrel::story::StoryPlayer;
-namespace fs = std::filesystem;
+#include "story_harness.h"
 
 namespace {
 
-constexpr double kTapX = 160, kTapY = 300;  // on the overlay, clear of the skip button
-
-struct Opening {
-    std::string dir;
-    std::vector<std::string> trace;
-    eng::headless::Runtime rt;
-    std::unique_ptr<Game> game;
-
-    explicit Opening(const std::string& lang = "en", bool keys = true) {
-        std::string t = (fs::temp_directory_path() / "ostrel-story-XXXXXX").string();
-        dir = mkdtemp(t.data());
-        rt.device.documents = dir;
-        rt.device.language = lang;
-        rt.device.resources = {OSTREL_SOURCE_DIR "/assets", OSTREL_BINARY_DIR "/resources"};
-        rt.e().setTraceSink([this](const std::string& s) { trace.push_back(s); });
-        GameOptions o;
-        o.string_keys = keys;
-        game = std::make_unique<Game>(rt.e(), o);
-        game->loadFrame();
-        registerScenes(*game);
-    }
-    ~Opening() {
-        rt.e().scenes.discardAll();
-        rt.e().scenes.collect();
-        game.reset();
-        fs::remove_all(dir);
-    }
-
+struct Opening : StoryRun {
+    using StoryRun::StoryRun;
     // As the title enters it; page 1 starts when the fade has ended.
     void enter(const std::string& next = "stage1.view1", const std::string& old = "title") {
         game->changeScene("first_event", eng::Effect::Fade, 500,
                           eng::Params{{"old_scene_ID", old}, {"next_scene_ID", next}});
-        rt.wait(500);
-        rt.frames(1);
+        settle();
     }
-    StoryPlayer* player() { return dynamic_cast<StoryPlayer*>(rt.e().scenes.find("first_event")); }
-    int page() { return player()->page(); }
-    void tap() { rt.tap(kTapX, kTapY); }
     // Waits until the page text has faded in fully.
     void waitForText(double limit_ms = 20000) {
         for (double t = 0; player()->text->alpha != 1.0 && t < limit_ms; t += eng::Engine::kFrameMs)
@@ -68,39 +25,7 @@ struct Opening {
         }
         ASSERT_EQ(page(), n);
     }
-    size_t mark() const { return trace.size(); }
-    bool tracedSince(size_t from, const std::string& line) const {
-        return std::find(trace.begin() + static_cast<long>(from), trace.end(), line) != trace.end();
-    }
-    int count(const std::string& line) const {
-        return static_cast<int>(std::count(trace.begin(), trace.end(), line));
-    }
-    std::string db() const { return dir + "/ostrelDB.db"; }
 };
-
-// Runs one statement with bound values; returns the first column of the first row, or -1.
-int runSql(const std::string& db, const std::string& sql, std::initializer_list<int> values) {
-    sqlite3* h = nullptr;
-    EXPECT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
-    int k = 0;
-    for (int v : values) sqlite3_bind_int(st, ++k, v);
-    int out = -1;
-    if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(h);
-    return out;
-}
-
-int flagRow(const std::string& db, const std::string& table, int id) {
-    return runSql(db, "SELECT FLAG FROM \"" + table + "\" WHERE ID = ?", {id});
-}
-
-void setFlagRow(const std::string& db, const std::string& table, int id, int value) {
-    runSql(db, "UPDATE \"" + table + "\" SET FLAG = ? WHERE ID = ?", {value, id});
-    EXPECT_EQ(flagRow(db, table, id), value);
-}
 
 std::string footstepsStop() { return "stop SE " + std::to_string(footstep2SE); }
 
@@ -198,7 +123,7 @@ TEST(OpeningSkip, NoButtonOnTheFirstViewing) {
     o.enter();
     EXPECT_EQ(o.player()->skip, nullptr);
     o.rt.wait(700);
-    o.rt.tap(260, 460);
+    o.rt.tap(kSkipX, kSkipY);
     EXPECT_EQ(o.page(), 2) << "the corner is only the overlay";
 }
 
@@ -218,7 +143,7 @@ TEST(OpeningSkip, ASeenOpeningEndsAtOnceOnRelease) {
         o.advanceTo(c.page);
         o.rt.wait(100);  // the page's tweens still run
         size_t from = o.mark();
-        o.rt.tap(260, 460);
+        o.rt.tap(kSkipX, kSkipY);
         EXPECT_TRUE(o.player()->ended());
         EXPECT_TRUE(o.tracedSince(from, "stop BGM " + std::to_string(titleBGM)));
         EXPECT_TRUE(o.tracedSince(from, "scene " + c.next + " fade 500"));
@@ -249,7 +174,7 @@ TEST(OpeningSeen, TheFirstViewingMarksTheStoryAndRoom1Once) {
     setFlagRow(o.db(), "STAGE", 1, 0);
     o.enter("title");
     ASSERT_NE(o.player()->skip, nullptr);
-    o.rt.tap(260, 460);
+    o.rt.tap(kSkipX, kSkipY);
     o.rt.wait(600);
     EXPECT_EQ(o.rt.e().scenes.current(), "title");
     EXPECT_EQ(flagRow(o.db(), "STORY", 0), 0);

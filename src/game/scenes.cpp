@@ -2,6 +2,7 @@
 #include "game/main_module.h"
 #include "game/rooms/rooms.h"
 #include "game/scenes/nav_scenes.h"
+#include "game/story/story_player.h"
 
 namespace ostrel {
 
@@ -10,6 +11,7 @@ void registerScenes(Game& g) {
     g.registerScene("option", makeOptionScene);
     g.registerScene("hint", makeHintScene);
     rooms::registerRooms(g);
+    story::registerStories(g);
     for (const char* n :
          {"hall", "game_over", "first_event", "ED.ed_1", "ED.ed_2", "ED.ed_3", "ED.ed_4"})
         g.registerStandIn(n);

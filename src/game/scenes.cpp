@@ -3,15 +3,20 @@
 #include "game/rooms/rooms.h"
 #include "game/scenes/game_over.h"
 #include "game/scenes/hall.h"
+#include "game/scenes/nav_scenes.h"
+#include "game/story/story_player.h"
 
 namespace ostrel {
 
 void registerScenes(Game& g) {
+    g.registerScene("title", makeTitleScene);
+    g.registerScene("option", makeOptionScene);
+    g.registerScene("hint", makeHintScene);
     rooms::registerRooms(g);
+    story::registerStories(g);
     registerHall(g);
     registerGameOver(g);
-    for (const char* n : {"title", "option", "hint", "first_event", "ED.ed_1", "ED.ed_2", "ED.ed_3",
-                          "ED.ed_4"})
+    for (const char* n : {"first_event", "ED.ed_1", "ED.ed_2", "ED.ed_3", "ED.ed_4"})
         g.registerStandIn(n);
     for (int room = 1; room <= stage_count; ++room)
         for (int v = 1; v <= 9; ++v)

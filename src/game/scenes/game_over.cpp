@@ -15,6 +15,7 @@ void Game::gameOver(int event_ID) {
     // Nothing of the play may go on over the game-over screen.
     poemStop();
     settleFormChange();
+    timed_event_running = false;
     stopSounds(stageBGM, "BGM");
     playSounds(damageSE, "SE");
     visible_chara(false);

@@ -1,5 +1,7 @@
 #include "game/scenes/hall.h"
 
+#include "game/frame/overlay.h"
+
 namespace ostrel {
 
 namespace {
@@ -275,28 +277,20 @@ void Hall::changeFloor(int target) {
     changing_ = true;
     s.floor_flag = -target;
     game.playSounds(footstepSE, "SE", 2);
-    fadeMask(0, 1, kMaskFadeMs, [this, target] {
+    game.maskTrue(0, 0, 0, 0);
+    fadeMask(1, kMaskFadeMs, [this, target] {
         game.state.floor_flag = target;
         showFloor(target);
         game.visible_header(true);
-        fadeMask(1, 0, kMaskFadeMs, [this] {
+        fadeMask(0, kMaskFadeMs, [this] {
             game.maskHide();
             changing_ = false;
         });
     });
 }
 
-void Hall::fadeMask(double from, double to, double ms, std::function<void()> done) {
-    if (!mask_level_) mask_level_ = std::make_shared<eng::Rect>();
-    mask_level_->alpha = from;
-    game.maskTrue(0, 0, 0, from);
-    auto level = mask_level_;
-    auto follow = engine().onEnterFrame(
-        [this, level](double) { game.maskTrue(0, 0, 0, level->alpha); }, owner());
-    tween(mask_level_, eng::TweenTo{.alpha = to}, ms, 0, [this, follow, done] {
-        engine().removeListener(follow);
-        if (done) done();
-    });
+void Hall::fadeMask(double to, double ms, std::function<void()> done) {
+    tween(game.overlay->mask, eng::TweenTo{.alpha = to}, ms, 0, std::move(done));
 }
 
 void Hall::toggleMinimise() {

@@ -44,8 +44,8 @@ class Hall : public GameScene {
     void enterRoom(int room);
     void stairsPressed(int n);
     void changeFloor(int target);
-    // Drives the overlay's mask from `from` to `to` opacity (black) over `ms`.
-    void fadeMask(double from, double to, double ms, std::function<void()> done);
+    // Moves the overlay's mask to opacity `to` over `ms`.
+    void fadeMask(double to, double ms, std::function<void()> done);
     void toggleMinimise();
     void toTitle();
     void say(const std::string& text);  // a line at the bottom
@@ -56,8 +56,6 @@ class Hall : public GameScene {
     std::array<std::shared_ptr<eng::Image>, 18> bat_{}, door_{};
     std::shared_ptr<eng::Button> minimise_, title_;
     std::shared_ptr<eng::Image> howto_;
-    // Carries the mask's opacity through a tween; the overlay's mask follows it each frame.
-    std::shared_ptr<eng::Rect> mask_level_;
     bool minimised_ = false;
     // From the stairs' press until the mask has gone again (2000 ms), nothing here reacts.
     bool changing_ = false;

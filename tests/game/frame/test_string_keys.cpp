@@ -31,10 +31,17 @@ struct Family {
     int last;
 };
 const std::vector<Family> kFamilies = {
-    {"key_", 1, 6},               // key ring: "key_" + key number
-    {"stage_name_", 1, 17},       // hall: room button labels
-    {"word_secretRoom_", 0, 1},   // hall: room 8 before and after its first visit
-    {"game_over_", 1, 6},         // game over: the text of each situation
+    {"key_", 1, 6},                // key ring: "key_" + key number
+    {"word_touch_", 1, 8},         // the character's random lines
+    {"notebook_index_", 1, 9},     // index labels of filed memos
+    {"notebook_content_", 1, 9},   // memo texts
+    {"item_", 1, 39},              // the large view's descriptions
+    {"get_item_", 31, 31},         // combinations: the item made
+    {"get_item_", 36, 36},
+    {"get_item_", 38, 38},
+    {"stage_name_", 1, 17},        // hall: room button labels
+    {"word_secretRoom_", 0, 1},    // hall: room 8 before and after its first visit
+    {"game_over_", 1, 6},          // game over: the text of each situation
 };
 
 std::string readFile(const fs::path& p) {

@@ -1,3 +1,4 @@
+#include "game/frame/overlay.h"
 #include "game/scenes/game_over.h"
 #include "play_case.h"
 
@@ -10,11 +11,14 @@ struct GameOverCase : PlayCase {
     explicit GameOverCase(const std::string& lang = "en", bool keys = true)
         : PlayCase(lang, keys) {}
     // Plays in a room view, then the room ends the play with `event_ID`.
-    void endIn(const std::string& view, int room, int event_ID) {
+    void play(const std::string& view, int room) {
         game->changeScene(view, eng::Effect::Fade, 500, eng::Params{{"old_scene_ID", "hall"}});
         rt.wait(600);
         st().stage = room;
         trace.clear();
+    }
+    void endIn(const std::string& view, int room, int event_ID) {
+        play(view, room);
         game->gameOver(event_ID);
     }
     GameOverScene& screen() {
@@ -101,30 +105,48 @@ TEST(GameOver, OpenLineAndMenuAreClearedWithoutTheirFollowUps) {
     for (const char* menu : {"notebook", "get_transDrug", "key", "item", ""}) {
         SCOPED_TRACE(menu);
         GameOverCase g;
-        g.game->changeScene("stage11.view1", eng::Effect::Fade, 500);
-        g.rt.wait(600);
+        g.st().game_step = 5;
+        g.play("stage11.view1", 11);
+        Overlay& o = *g.game->overlay;
+        const std::string m = menu;
+        g.game->setMaskFlag(m);
+        if (!m.empty()) g.game->maskTrue(0, 0, 0, 0.8);
+        if (m == "notebook" || m == "get_transDrug") g.game->notebookOpenClose(true);
+        if (m == "key") g.game->keyMenuOpenClose(true);
+        if (m == "item") g.game->itemMenuOpenClose(true);
         int follow_ups = 0;
-        g.game->setCallback("stage11_trap", g.rt.e().scenes.find("stage11.view1")->owner(),
+        g.game->setCallback("stage11_trapEvent", g.rt.e().scenes.find("stage11.view1")->owner(),
                             [&] { ++follow_ups; });
-        g.game->setMaskFlag(menu);
         g.game->setWordFlag("stage11_trap");
         g.game->wordOpen("word_stage11_5_1", 1);
         g.game->gameOver(2);
         EXPECT_EQ(g.game->wordFlag(), "");
         EXPECT_EQ(g.game->maskFlag(), "");
+        EXPECT_FALSE(o.word->visible);
+        EXPECT_FALSE(o.wordSpace[1]->visible);
+        EXPECT_FALSE(o.mask->visible);
+        EXPECT_FALSE(o.notebook->visible);
+        EXPECT_FALSE(o.key_bg[1]->visible);
+        EXPECT_FALSE(o.scrollView->visible);
         g.rt.wait(4000);
         g.rt.tap(160, 430);
+        g.rt.tap(160, 360);
         EXPECT_EQ(follow_ups, 0);
+        EXPECT_EQ(g.rt.e().scenes.current(), "title");  // the title button took the tap
     }
 }
 
 TEST(GameOver, RunningFormChangeIsSettledWithoutItsLineOrSave) {
     for (int flag : {3, 4}) {
         GameOverCase g;
-        g.st().chara_flag = flag;
         g.st().game_step = 6;
+        g.play("stage16.view2", 16);
         const int stored = g.row("SELECT CHARA FROM SAVE WHERE ID = ?", {1});
-        g.endIn("stage16.view2", 16, 5);
+        // As the form button starts it.
+        g.st().chara_flag = flag;
+        g.game->visible_chara(true);
+        g.rt.wait(300);
+        g.game->gameOver(5);
         g.rt.wait(2000);
         EXPECT_EQ(g.st().chara_flag, settledForm(flag));
         EXPECT_TRUE(g.lines("line ").empty());

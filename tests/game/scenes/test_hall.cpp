@@ -1,3 +1,4 @@
+#include "game/frame/overlay.h"
 #include "game/scenes/hall.h"
 #include "play_case.h"
 
@@ -25,6 +26,7 @@ struct HallCase : PlayCase {
     explicit HallCase(const std::string& lang = "en") : PlayCase(lang) {
         st().howto_flag = "none";
         st().brifhtLevel_hall[1] = 1;
+        st().brifhtLevel_hall[2] = 1;
         for (int room = 1; room <= stage_count; ++room) {
             st().brifhtLevel_stage[room] = mas_brifhtLevel_stage[room];
             st().stage_flag[room] = 1;
@@ -38,6 +40,20 @@ struct HallCase : PlayCase {
         rt.wait(600);
         if (!keep_trace) trace.clear();
     }
+    // Enters in the form `chara_flag` stands for; a running change (3 or 4) is started with the
+    // header's form button once the hall is shown, so that its animation really runs.
+    void enterHallInForm(int chara_flag, int from_stage) {
+        const bool change = chara_flag == 3 || chara_flag == 4;
+        st().chara_flag = !change ? chara_flag : chara_flag == 3 ? 2 : 1;
+        if (change) st().game_step = std::max(st().game_step, 5);
+        enterHall(from_stage);
+        if (!change) return;
+        press(game->overlay->transBtn.get());
+        EXPECT_EQ(st().chara_flag, chara_flag);
+        trace.clear();
+    }
+    // A tap anywhere closes the message window.
+    void closeLine() { rt.tap(160, 240); }
     void press(eng::DisplayObject* o) { rt.tap(o->x, o->y); }
     void pressRoom(int room) { press(hall().roomButton(room)); }
     void fakeView(int room) {
@@ -138,13 +154,17 @@ TEST(Hall, RoomButtonDuringAFormChangeJudgesTheFormItLeadsTo) {
                    Case{3, 12, nullptr}}) {
         SCOPED_TRACE(std::to_string(c.chara_flag) + " at room " + std::to_string(c.room));
         HallCase h;
-        h.st().chara_flag = c.chara_flag;
-        h.enterHall(c.room);
+        h.enterHallInForm(c.chara_flag, c.room);
         h.pressRoom(c.room);
-        if (c.line)
+        if (c.line) {
             EXPECT_EQ(h.lines("line "), std::vector<std::string>{std::string("line 1 ") + c.line});
-        else
+        } else {
             EXPECT_TRUE(h.has(enters(c.room)));
+            // The change ends inside the room, in the form the room allows (the room's own
+            // showing of the character restarts the animation after its fade).
+            h.rt.wait(1500);
+            EXPECT_EQ(h.st().chara_flag, settledForm(c.chara_flag));
+        }
     }
 }
 
@@ -234,9 +254,8 @@ TEST(Hall, StairsRules) {
         SCOPED_TRACE(c.what);
         HallCase h;
         h.st().game_step = c.game_step;
-        h.st().chara_flag = c.chara_flag;
         h.st().brifhtLevel_hall[2] = c.hall2_light;
-        h.enterHall(c.from_stage);
+        h.enterHallInForm(c.chara_flag, c.from_stage);
         ASSERT_TRUE(h.hall().stairs(c.stairs)->visible);
         h.press(h.hall().stairs(c.stairs));
         if (c.line) {
@@ -264,10 +283,12 @@ TEST(Hall, ThirdFloorIsAnnouncedOnceAtGameStepSeven) {
     EXPECT_EQ(h.row("SELECT FLAG FROM GAME_STEP WHERE ID = ?", {3}), 8);
     h.rt.wait(2100);
     EXPECT_EQ(h.st().floor_flag, 1);
+    h.closeLine();
     // The second press: refused in form 1, up in form 2.
     h.trace.clear();
     h.press(hall.stairs(2));
     EXPECT_EQ(h.lines("line "), std::vector<std::string>{"line 1 word_danger_hall_3"});
+    h.closeLine();
     h.st().chara_flag = 2;
     h.press(hall.stairs(2));
     h.rt.wait(2100);
@@ -284,7 +305,10 @@ TEST(Hall, NothingReactsDuringTheFloorChange) {
     Hall& hall = h.hall();
     h.press(hall.stairs(1));
     EXPECT_EQ(h.st().floor_flag, -2);
+    eng::Rect& mask = *h.game->overlay->mask;
+    EXPECT_TRUE(mask.visible);
     h.rt.wait(400);
+    EXPECT_NEAR(mask.alpha, 0.4, 0.05);
     // Still floor 1 on screen: its buttons, map, bats and the toggle do nothing.
     h.pressRoom(2);
     h.rt.tap(160, 360);  // the map
@@ -304,6 +328,7 @@ TEST(Hall, NothingReactsDuringTheFloorChange) {
     EXPECT_EQ(h.lines("sound SE " + std::to_string(footstepSE)).size(), 1u);
     h.rt.wait(1000);
     EXPECT_FALSE(hall.changingFloor());
+    EXPECT_FALSE(mask.visible);
     h.pressRoom(14);
     EXPECT_TRUE(h.has(enters(14)));
 }
@@ -320,9 +345,11 @@ TEST(Hall, BatsMapAndMinimise) {
     h.press(hall.bat(3));
     EXPECT_EQ(h.lines("line "), std::vector<std::string>{"line 1 word_batTouch"});
     EXPECT_TRUE(h.lines("scene ").empty());
+    h.closeLine();
     h.trace.clear();
     h.rt.tap(160, 360);
     EXPECT_EQ(h.lines("line "), std::vector<std::string>{"line 1 word_mapTouch"});
+    h.closeLine();
 
     h.press(hall.minimiseToggle());
     EXPECT_EQ(hall.minimiseToggle()->alpha, 0.6);

@@ -31,7 +31,9 @@ struct GameOverCase : PlayCase {
 TEST(GameOver, EndsThePlayAndShowsTheScreenAtOnce) {
     GameOverCase g;
     g.st().view = 3;
+    g.game->timed_event_running = true;
     g.endIn("stage11.view1", 11, 2);
+    EXPECT_FALSE(g.game->timed_event_running);
     EXPECT_TRUE(g.has("stop BGM " + std::to_string(stageBGM)));
     EXPECT_TRUE(g.has("sound SE " + std::to_string(damageSE) + " 0"));
     EXPECT_TRUE(g.has("scene game_over none 0"));

@@ -336,7 +336,7 @@ EFFECTS = {
     "cursor": (cursor, -10.0), "haken": (haken, -5.0), "door": (door, -4.0), "water": (water, -8.0),
     "water_stop": (water_stop, -8.0), "fire": (fire, -6.0), "sosogu": (sosogu, -7.0), "gatya": (gatya, -5.0),
     "hikizuri": (hikizuri, -5.0), "zure": (zure, -4.0), "set": (set_, -6.0), "lock": (lock, -5.0),
-    "footstep": (footstep, -5.0), "incorrect_sound": (incorrect_sound, -6.0), "damage": (damage, -3.0),
+    "footstep": (footstep, -5.0), "incorrect_sound": (incorrect_sound, -9.0), "damage": (damage, -3.0),
     "paper": (paper, -9.0), "down": (down, -3.0), "oku": (oku, -6.0),
     "piano/1do": (_piano("C4"), -4.0), "piano/2re": (_piano("D4"), -4.0), "piano/3mi": (_piano("E4"), -4.0),
     "piano/4fa": (_piano("F4"), -4.0), "piano/5so": (_piano("G4"), -4.0), "piano/6ra": (_piano("A4"), -4.0),

@@ -10,6 +10,7 @@ from synth import (SR, bandpass, circular, freq, lowpass, loop_room, mul, noise,
 class Track:
     def __init__(self, bpm, beats):
         self.beat = 60.0 / bpm
+        self.beats = beats
         self.n = samples(beats * self.beat)
         self.left = [0.0] * self.n
         self.right = [0.0] * self.n
@@ -33,6 +34,8 @@ class Track:
             if name != "r":
                 self.put(make(freq(name) * transpose, beats * self.beat), t, gain, pan)
             t += beats
+        if t - start > self.beats + 1e-9:
+            raise ValueError("a sequence of %g beats in a loop of %g" % (t - start, self.beats))
         return t
 
     def finish(self, wet=0.3, seconds=1.8):
@@ -103,8 +106,9 @@ def stage_select():
     for k, key in enumerate(keys):
         for j, nm in enumerate(arps[key].split()):
             t.put(ins.harp(freq(nm), 1.6), 4 * k + 0.5 * j, 0.16 + (0.06 if j == 0 else 0.0), 0.5 * math.sin(j))
-    melody = ("r:4 A5:2 G5:1 F5:1  E5:3 r:1 D5:2 E5:2  F5:3 G5:1 A5:2 C6:2  A5:4 r:4 "
-              "r:8 D6:2 C6:1 A5:1  G5:3 r:1 F5:2 E5:1 F5:1  D5:2 E5:2 C#5:2 E5:2  D5:4 r:4")
+    # one phrase per bar, over Dm C Bb C Dm Am Bb A7, twice
+    melody = ("r:4  A5:2 G5:1 F5:1  F5:3 r:1  D5:2 E5:2  F5:3 G5:1  A5:2 C6:2  A5:4  r:4 "
+              "r:4  D6:2 C6:1 A5:1  G5:3 r:1  F5:2 E5:1 F5:1  D5:2 E5:2  C5:2 E5:2  D5:2 F5:2  C#5:2 E5:2")
     t.seq(melody, 0, lambda f, d: ins.flute(f, d * 0.95), 0.22, -0.2)
     return t.finish(0.35, 2.0)
 

@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "game/frame/adverts.h"
+#include "game/frame/callbacks.h"
 #include "game/frame/save_store.h"
 #include "game/frame/sound.h"
 #include "game/frame/state.h"
@@ -30,6 +31,7 @@ struct GameOptions {
 };
 
 class Game;
+class Overlay;
 
 // A scene of the game: the engine's scene with the game context at hand.
 class GameScene : public eng::Scene {
@@ -50,6 +52,12 @@ public:
     SoundBank sound;
     Adverts adverts;
     std::unique_ptr<SaveStore> store;
+    // The callbacks that built scenes offer the frame; a scene's go when it is discarded.
+    RoomCallbacks callbacks;
+    // The overlay above every scene; built by the frame load.
+    std::unique_ptr<Overlay> overlay;
+    // Set by a room while a timed event runs that leaving for the hints would cut off.
+    bool timed_event_running = false;
 
     // The frame load of start-up: defaults, store, sound bank, overlay, then LOAD_EVENT.
     void loadFrame();
@@ -102,9 +110,12 @@ public:
     void lostItem(int item, int state);
     void getNotebook(int memo);
     // The callbacks rooms give the frame ("first_notebook", "get_memo_2", ...): registered by a
-    // scene under its owner, gone when that scene is discarded.
+    // scene under its owner, gone when that scene is discarded (see RoomCallbacks). `turnEvent`
+    // takes "L" or "R".
     void setCallback(const std::string& name, eng::OwnerId owner, std::function<void()> fn);
-    bool runCallback(const std::string& name);
+    void setCallback(const std::string& name, eng::OwnerId owner,
+                     std::function<void(const std::string&)> fn);
+    bool runCallback(const std::string& name, const std::string& arg = "");
 
 private:
     // The overlay above every scene; built once by the frame load.

@@ -1,7 +1,7 @@
 // Header, view buttons, the character and the form change.
 #include <set>
 
-#include "harness.h"
+#include "../harness.h"
 
 using namespace ostrel;
 using ostrel::testing::Harness;

@@ -1,5 +1,5 @@
 // The item bag: layout, selection, the scroller hand-over, combinations, the poem and the help.
-#include "harness.h"
+#include "../harness.h"
 
 using namespace ostrel;
 using ostrel::testing::Harness;

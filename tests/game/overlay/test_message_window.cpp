@@ -1,5 +1,5 @@
 // The message window, the mask, their follow-up tables, the how-to chain and room callbacks.
-#include "harness.h"
+#include "../harness.h"
 
 using namespace ostrel;
 using ostrel::testing::Harness;

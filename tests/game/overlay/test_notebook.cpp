@@ -1,5 +1,5 @@
 // The notebook with its index and bookmarks, and the key ring.
-#include "harness.h"
+#include "../harness.h"
 
 using namespace ostrel;
 using ostrel::testing::Harness;

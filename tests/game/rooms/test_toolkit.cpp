@@ -44,9 +44,3 @@ TEST(RoomToolkit, DoorRulesOfEveryRoom) {
     for (int room = 1; room <= 17; ++room) EXPECT_EQ(doorRule(room).room, room);
 }
 
-TEST(RoomToolkit, RunningChangeCountsAsTheFormItLeadsTo) {
-    EXPECT_EQ(formFor(1), 1);
-    EXPECT_EQ(formFor(2), 2);
-    EXPECT_EQ(formFor(3), 1);
-    EXPECT_EQ(formFor(4), 2);
-}

@@ -30,12 +30,6 @@ const DoorRule kDoors[18] = {
 
 const DoorRule& doorRule(int room) { return kDoors[room >= 1 && room <= 17 ? room : 0]; }
 
-int formFor(int chara_flag) {
-    if (chara_flag == 3) return 1;
-    if (chara_flag == 4) return 2;
-    return chara_flag;
-}
-
 RoomView::RoomView(Game& g, int stage, int view, ViewKind kind)
     : GameScene(g), stage_(stage), view_(view), kind_(kind) {}
 
@@ -240,11 +234,11 @@ void RoomView::exitDoor() {
     const int form = st().chara_flag;
     if (r.ignore_at_game_step_4 && st().game_step == 4) return;
     if (r.ignore_during_change && (form == 3 || form == 4)) return;
-    if (r.form1_always_line && formFor(form) == 1) {
+    if (r.form1_always_line && settledForm(form) == 1) {
         say(r.form1_always_line);
         return;
     }
-    if (r.dark_floor_blocks_form1 && formFor(form) == 1 &&
+    if (r.dark_floor_blocks_form1 && settledForm(form) == 1 &&
         st().brifhtLevel_hall[r.dark_floor_blocks_form1] == 0) {
         say("word_danger_hall_2_2");
         return;

@@ -49,9 +49,6 @@ struct DoorRule {
 };
 const DoorRule& doorRule(int room);
 
-// A form change in progress counts as the form it leads to.
-int formFor(int chara_flag);
-
 class RoomView : public GameScene {
 public:
     RoomView(Game& g, int stage, int view, ViewKind kind = ViewKind::Ring);

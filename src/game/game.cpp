@@ -105,6 +105,8 @@ void Game::keyMenuOpenClose(bool open) { overlay->keyMenuOpenClose(open); }
 void Game::itemMenuOpenClose(bool open) { overlay->itemMenuOpenClose(open); }
 void Game::getNotebook(int memo) { overlay->getNotebook(memo); }
 void Game::getItem(int item) { overlay->getItem(item); }
+void Game::poemStop() { overlay->poemStop(); }
+void Game::settleFormChange() { state.chara_flag = settledForm(state.chara_flag); }
 void Game::lostItem(int item, int state) { overlay->lostItem(item, state); }
 
 void Game::setCallback(const std::string& name, eng::OwnerId owner, std::function<void()> fn) {

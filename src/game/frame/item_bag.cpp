@@ -168,6 +168,15 @@ void Overlay::poemEnd() {
     wordOpen(game.getString("word_poem"), 1);
 }
 
+void Overlay::poemStop() {
+    // Ended without its closing line or the music it would resume: a game over took over.
+    game.engine.tweens.cancel(poem_move);
+    poem_move = {};
+    poem->visible = false;
+    poem_bg->visible = false;
+    poem_music = 0;
+}
+
 bool Overlay::poemTouch(eng::TouchEvent& ev) {
     if (ev.phase == eng::Phase::Began)
         game.engine.tweens.pause(poem_move);

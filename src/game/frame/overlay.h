@@ -96,6 +96,7 @@ class Overlay {
     void lostItem(int n, int state);
     void poemStart();
     void poemEnd();
+    void poemStop();
     bool poemTouch(eng::TouchEvent& ev);
     bool howtoToggle(eng::Phase phase);
     void howto_item_page(int id);

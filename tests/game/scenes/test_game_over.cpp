@@ -174,3 +174,19 @@ TEST(GameOver, TextIsFilledWithTheName) {
         }
     }
 }
+
+TEST(GameOver, RunningPoemEndsWithoutItsLineOrItsMusic) {
+    GameOverCase g;
+    g.play("stage16.view2", 16);
+    g.game->overlay->poemStart();
+    g.rt.wait(2000);
+    ASSERT_TRUE(g.game->overlay->poemRunning());
+    g.game->gameOver(5);
+    EXPECT_FALSE(g.game->overlay->poemRunning());
+    EXPECT_FALSE(g.game->overlay->poem->visible);
+    EXPECT_FALSE(g.game->overlay->poem_bg->visible);
+    g.trace.clear();
+    g.rt.wait(40000);  // past the poem's whole move
+    EXPECT_TRUE(g.lines("line ").empty());
+    for (const auto& t : g.trace) EXPECT_EQ(t.rfind("sound BGM", 0), std::string::npos) << t;
+}

@@ -29,8 +29,8 @@ void fitWindow(int want_w, int want_h, int usable_w, int usable_h, int& w, int& 
     h = want_h;
     if (usable_w <= 0 || usable_h <= 0 || want_w <= 0 || want_h <= 0) return;
     double k = std::min({1.0, double(usable_w) / want_w, double(usable_h) / want_h});
-    w = std::max(1, int(std::floor(want_w * k)));
-    h = std::max(1, int(std::floor(want_h * k)));
+    w = std::max(1, int(std::floor(want_w * k + 1e-9)));
+    h = std::max(1, int(std::floor(want_h * k + 1e-9)));
 }
 
 void boundsOf(const Affine& m, double w, double h, double& x0, double& y0, double& x1,

@@ -190,7 +190,10 @@ SdlApp::~SdlApp() {
     audio_.reset();
     if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (sdl_) SDL_Quit();
+    if (sdl_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (SDL_WasInit(0) == 0) SDL_Quit();
+    }
 }
 
 CanvasMap SdlApp::windowMap() const {

@@ -38,6 +38,15 @@ double hueOf(const std::string& path) {
     return h % 360;
 }
 
+// Axis-aligned boxes go to SDL on whole pixels, each edge rounded on its own: neighbours then
+// meet without gaps, the canvas's last point reaches the last pixel, and nothing thinner than a
+// pixel vanishes.
+SDL_Rect snap(const Quad& q) {
+    long l = std::lround(q.x), t = std::lround(q.y);
+    long r = std::max(l + 1, std::lround(q.x + q.w)), b = std::max(t + 1, std::lround(q.y + q.h));
+    return {int(l), int(t), int(r - l), int(b - t)};
+}
+
 std::string stemOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -141,11 +150,12 @@ void SdlRenderer::drawTexture(SDL_Texture* tex, const SDL_Rect* src, const Affin
     Quad q = decompose(px, w, h);
     SDL_SetTextureColorMod(tex, byteOf(mod.r), byteOf(mod.g), byteOf(mod.b));
     SDL_SetTextureAlphaMod(tex, a);
-    SDL_FRect dst{float(q.x), float(q.y), float(q.w), float(q.h)};
     if (q.axis_aligned && !q.flip_h && !q.flip_v) {
-        SDL_RenderCopyF(r_, tex, src, &dst);
+        SDL_Rect dst = snap(q);
+        SDL_RenderCopy(r_, tex, src, &dst);
         return;
     }
+    SDL_FRect dst{float(q.x), float(q.y), float(q.w), float(q.h)};
     int flip = (q.flip_h ? SDL_FLIP_HORIZONTAL : 0) | (q.flip_v ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(r_, tex, src, &dst, q.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
@@ -162,8 +172,8 @@ void SdlRenderer::fillQuad(const Affine& px, double w, double h, const Color& c,
     if (ab == 0) return;
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, byteOf(c.r), byteOf(c.g), byteOf(c.b), ab);
-    SDL_FRect dst{float(q.x), float(q.y), float(q.w), float(q.h)};
-    SDL_RenderFillRectF(r_, &dst);
+    SDL_Rect dst = snap(q);
+    SDL_RenderFillRect(r_, &dst);
 }
 
 void SdlRenderer::drawRect(const Rect& r, const Affine& m, double alpha) {

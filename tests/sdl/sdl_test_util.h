@@ -18,6 +18,13 @@
 
 namespace sdltest {
 
+// No display and no sound card: the offscreen and dummy drivers, unless the caller chose.
+inline const bool kDrivers = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+
 struct Rgb {
     int r, g, b;
 };

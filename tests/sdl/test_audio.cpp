@@ -129,8 +129,7 @@ TEST(SdlAudio, MissingOrDamagedFilesPlaySilence) {
 }
 
 TEST(SdlAudio, WithoutADeviceEverythingIsSilent) {
-    const char* old = SDL_getenv("SDL_AUDIODRIVER");
-    std::string keep = old ? old : "";
+    std::string keep = SDL_getenv("SDL_AUDIODRIVER") ? SDL_getenv("SDL_AUDIODRIVER") : "dummy";
     SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         Rig r;

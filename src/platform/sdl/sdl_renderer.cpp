@@ -340,7 +340,12 @@ void SdlRenderer::drawCustom(const Custom& c, const Affine& m, double alpha) {
     if (c.tag != "spinner") return;
     Affine px = to_px_ * m;
     double w = c.width, h = c.height, k = std::min(w, h);
-    fillQuad(px, w, h, Color{0, 0, 0, 0.55f}, alpha);
+    // The backing square stays upright; only the spokes turn.
+    double cx, cy;
+    px.apply(w / 2, h / 2, cx, cy);
+    Affine upright = Affine::translate(cx, cy) * Affine::scale(std::hypot(px.a, px.b), std::hypot(px.c, px.d)) *
+                     Affine::translate(-w / 2, -h / 2);
+    fillQuad(upright, w, h, Color{0, 0, 0, 0.55f}, alpha);
     // Twelve spokes, brightest at the leading one; the object's rotation turns them.
     double sw = k * 0.08, len = k * 0.18, r_out = k * 0.40;
     for (int i = 0; i < 12; ++i) {

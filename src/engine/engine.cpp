@@ -338,6 +338,7 @@ void Scenes::discardScene(const std::string& name) {
     }
     sc->sceneDestroy();
     e_.releaseOwner(sc->owner_);
+    if (on_discard) on_discard(*sc);
     sc->view_->removeSelf();
     // Freed between events: a handler of this scene may still be on the stack.
     graveyard_.push_back(std::move(sc));

@@ -94,6 +94,8 @@ public:
     void discardAll();
     // Scenes discarded during a handler are freed here, between events.
     void collect() { graveyard_.clear(); }
+    // Told of every scene as it is discarded, after its sceneDestroy.
+    std::function<void(Scene&)> on_discard;
 
 private:
     struct Transition {

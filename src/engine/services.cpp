@@ -199,7 +199,10 @@ void WebView::open(double x, double y, double w, double h, const std::string& ur
 
 void WebView::navigate(const std::string& url) {
     if (!open_) return;
-    if (filter_ && !filter_(url)) return;
+    // A copy: the filter may close the view, which drops the stored one.
+    auto filter = filter_;
+    if (filter && !filter(url)) return;
+    if (!open_) return;
     url_ = url;
     e_.trace("web " + url);
     e_.device().webLoad(url, x_, y_, w_, h_);

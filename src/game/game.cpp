@@ -1,9 +1,24 @@
 #include "game/game.h"
 
+#include <cstdio>
+
+#include "game/frame/overlay.h"
+
 namespace ostrel {
 
 namespace {
-// Shows the scene's name until the real scene is built.
+// The room and view of a ring view's name ("stage5.view3"), or nothing.
+std::optional<std::pair<int, int>> roomViewOf(const std::string& name) {
+    int room = 0, v = 0;
+    char tail = 0;
+    if (std::sscanf(name.c_str(), "stage%d.view%d%c", &room, &v, &tail) != 2) return std::nullopt;
+    if (!RoomTable::contains(room) || v < 1) return std::nullopt;
+    return std::pair{room, v};
+}
+
+// Shows the scene's name until the real scene is built. A room view's stand-in keeps the shape
+// a room view has towards the frame: it takes its room and view and, entered from the hall, the
+// title or the opening, shows the overlay.
 class StandIn : public GameScene {
 public:
     using GameScene::GameScene;
@@ -16,6 +31,19 @@ public:
         auto t = eng::newText(&view(), sceneName(), 20, 200, 280, 40, "", 18);
         t->anchor_x = t->anchor_y = 0;
         t->align = eng::Align::Center;
+        if (auto rv = roomViewOf(sceneName())) {
+            game.state.stage = rv->first;
+            game.state.view = rv->second;
+        }
+    }
+    void sceneEnter(const eng::Params&) override {
+        const std::string& from = game.state.old_scene_ID;
+        if (!roomViewOf(sceneName()) || !game.overlay) return;
+        if (from != "hall" && from != "title" && from != "first_event") return;
+        game.visible_header(true);
+        game.visible_chara(true);
+        game.visible_itemBtn(true);
+        game.visible_leftBtn_rightBtn(true, true);
     }
 };
 }  // namespace
@@ -31,9 +59,14 @@ Game::Game(eng::Engine& e, GameOptions opts)
       sound(e, state.BGM_flag, state.SE_flag),
       adverts(e, options.ads) {
     strings.setKeyMode(options.string_keys);
+    callbacks = RoomCallbacks([this](const std::string& s) { console(s); });
+    engine.scenes.on_discard = [this](eng::Scene& sc) { callbacks.removeOwner(sc.owner()); };
 }
 
-Game::~Game() = default;
+Game::~Game() {
+    engine.scenes.on_discard = nullptr;
+    overlay.reset();
+}
 
 void Game::loadFrame() {
     if (frame_loaded_) return;  // the frame module loads once per run
@@ -49,12 +82,60 @@ void Game::loadFrame() {
     store->LOAD_EVENT();
 }
 
-void Game::buildOverlay() {}
+void Game::buildOverlay() {
+    if (!overlay) overlay = std::make_unique<Overlay>(*this);
+}
+
+void Game::wordOpen(const std::string& text, int pos) { overlay->wordOpen(text, pos); }
+void Game::setWordFlag(const std::string& key) { overlay->word_flag = key; }
+const std::string& Game::wordFlag() const { return overlay->word_flag; }
+void Game::wordClear() { overlay->wordClear(); }
+void Game::maskTrue(double r, double g, double b, double alpha) {
+    overlay->maskTrue(r, g, b, alpha);
+}
+void Game::maskHide() { overlay->mask->visible = false; }
+void Game::setMaskFlag(const std::string& key) { overlay->mask_flag = key; }
+const std::string& Game::maskFlag() const { return overlay->mask_flag; }
+void Game::visible_header(bool v) { overlay->visible_header(v); }
+void Game::visible_chara(bool v) { overlay->visible_chara(v); }
+void Game::visible_itemBtn(bool v) { overlay->visible_itemBtn(v); }
+void Game::visible_leftBtn_rightBtn(bool l, bool r) { overlay->visible_leftBtn_rightBtn(l, r); }
+void Game::notebookOpenClose(bool open) { overlay->notebookOpenClose(open); }
+void Game::keyMenuOpenClose(bool open) { overlay->keyMenuOpenClose(open); }
+void Game::itemMenuOpenClose(bool open) { overlay->itemMenuOpenClose(open); }
+void Game::getNotebook(int memo) { overlay->getNotebook(memo); }
+void Game::getItem(int item) { overlay->getItem(item); }
+void Game::lostItem(int item, int state) { overlay->lostItem(item, state); }
+
+void Game::setCallback(const std::string& name, eng::OwnerId owner, std::function<void()> fn) {
+    callbacks.add(owner, name, std::move(fn));
+}
+void Game::setCallback(const std::string& name, eng::OwnerId owner,
+                       std::function<void(const std::string&)> fn) {
+    callbacks.add(owner, name, RoomCallbacks::Fn(std::move(fn)));
+}
+bool Game::runCallback(const std::string& name, const std::string& arg) {
+    return callbacks.call(name, arg);
+}
 
 void Game::changeScene(const std::string& name, eng::Effect effect, double ms, eng::Params params) {
     if (!params.has("old_scene_ID")) params.set("old_scene_ID", state.now_scene_ID);
     engine.scenes.discardScene(name);
     engine.scenes.changeScene(name, effect, ms, params);
+}
+
+void Game::hintChoice(std::function<void()> before_go,
+                      std::function<void(const eng::AlertResult&)> after) {
+    engine.alerts.show(getString("alert_hint_t"), getString("alert_hint_c"),
+                       {getString("hint_simple"), getString("hint_detail"), getString("hint_cancel")},
+                       [this, before_go, after](const eng::AlertResult& r) {
+                           if (after) after(r);
+                           if (r.dismissed || (r.index != 1 && r.index != 2)) return;
+                           if (before_go) before_go();
+                           AdNetworkSetting(false);
+                           changeScene("hint", eng::Effect::Fade, 1000,
+                                       eng::Params{{"hintWeb", std::to_string(r.index)}});
+                       });
 }
 
 void Game::registerScene(const std::string& name,

@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "game/frame/adverts.h"
+#include "game/frame/callbacks.h"
 #include "game/frame/save_store.h"
 #include "game/frame/sound.h"
 #include "game/frame/state.h"
@@ -22,9 +23,15 @@ namespace ostrel {
 struct GameOptions {
     bool string_keys = false;  // getString returns the key itself (traces, tests)
     AdSettings ads;
+    // The maker's web site (online hints) and the store's site, both reached over https.
+    std::string maker_host = "www.ostrel.invalid";
+    std::string store_host = "apps.apple.com";
+    // The game's own store page, for the review prompt.
+    std::string review_url = "https://apps.ostrel.invalid/ostrel/review";
 };
 
 class Game;
+class Overlay;
 
 // A scene of the game: the engine's scene with the game context at hand.
 class GameScene : public eng::Scene {
@@ -45,6 +52,12 @@ public:
     SoundBank sound;
     Adverts adverts;
     std::unique_ptr<SaveStore> store;
+    // The callbacks that built scenes offer the frame; a scene's go when it is discarded.
+    RoomCallbacks callbacks;
+    // The overlay above every scene; built by the frame load.
+    std::unique_ptr<Overlay> overlay;
+    // Set by a room while a timed event runs that leaving for the hints would cut off.
+    bool timed_event_running = false;
 
     // The frame load of start-up: defaults, store, sound bank, overlay, then LOAD_EVENT.
     void loadFrame();
@@ -68,6 +81,41 @@ public:
     void registerStandIn(const std::string& name);
 
     void console(const std::string& line) { engine.console(line); }
+
+    // The hint-level alert of the title and the notebook. Buttons 1 and 2 run `before_go`,
+    // switch the banner off and go to "hint" with `hintWeb` 1 or 2; `after` sees every close.
+    void hintChoice(std::function<void()> before_go,
+                    std::function<void(const eng::AlertResult&)> after = {});
+
+    // ---- The overlay's operations, as scenes and rooms call them ------------------------
+    // The message window: a line at position 1 (bottom) or 2 (top); the follow-up key is the
+    // `flag` of `word`, set before the line opens.
+    void wordOpen(const std::string& text, int pos);
+    void setWordFlag(const std::string& key);
+    const std::string& wordFlag() const;
+    void wordClear();  // both frames and the text hidden, the flag emptied
+    // The mask behind the menus and its `flag`.
+    void maskTrue(double r, double g, double b, double alpha);
+    void maskHide();
+    void setMaskFlag(const std::string& key);
+    const std::string& maskFlag() const;
+    void visible_header(bool v);
+    void visible_chara(bool v);
+    void visible_itemBtn(bool v);
+    void visible_leftBtn_rightBtn(bool left, bool right);
+    void notebookOpenClose(bool open);
+    void keyMenuOpenClose(bool open);
+    void itemMenuOpenClose(bool open);
+    void getItem(int item);
+    void lostItem(int item, int state);
+    void getNotebook(int memo);
+    // The callbacks rooms give the frame ("first_notebook", "get_memo_2", ...): registered by a
+    // scene under its owner, gone when that scene is discarded (see RoomCallbacks). `turnEvent`
+    // takes "L" or "R".
+    void setCallback(const std::string& name, eng::OwnerId owner, std::function<void()> fn);
+    void setCallback(const std::string& name, eng::OwnerId owner,
+                     std::function<void(const std::string&)> fn);
+    bool runCallback(const std::string& name, const std::string& arg = "");
 
 private:
     // The overlay above every scene; built once by the frame load.

@@ -20,8 +20,8 @@ MainModule::~MainModule() {
 }
 
 std::string MainModule::chooseLanguage(const std::string& device_lang) {
-    std::string l = device_lang.substr(0, 2);
-    return l == "ja" ? "ja" : "en";
+    // A locale such as "ja-JP" or "ja_JP" names its language first.
+    return ostrel::chooseLanguage(device_lang.substr(0, device_lang.find_first_of("-_")));
 }
 
 void MainModule::start() {

@@ -1,11 +1,19 @@
 // The scene table: every scene name of the game and what builds it.
 #include "game/main_module.h"
+#include "game/rooms/rooms.h"
+#include "game/scenes/nav_scenes.h"
+#include "game/story/story_player.h"
 
 namespace ostrel {
 
 void registerScenes(Game& g) {
-    for (const char* n : {"title", "option", "hint", "hall", "game_over", "first_event", "ED.ed_1",
-                          "ED.ed_2", "ED.ed_3", "ED.ed_4"})
+    g.registerScene("title", makeTitleScene);
+    g.registerScene("option", makeOptionScene);
+    g.registerScene("hint", makeHintScene);
+    rooms::registerRooms(g);
+    story::registerStories(g);
+    for (const char* n :
+         {"hall", "game_over", "first_event", "ED.ed_1", "ED.ed_2", "ED.ed_3", "ED.ed_4"})
         g.registerStandIn(n);
     for (int room = 1; room <= stage_count; ++room)
         for (int v = 1; v <= 9; ++v)

@@ -76,7 +76,10 @@ TEST(Scenes, LeftSceneStaysBuiltWithItsTweensUntilDiscarded) {
     EXPECT_GT(a->box->rotation, 9);  // its tween goes on
     EXPECT_EQ(f.scene("a")->counter, 7);
     double rot = a->box->rotation;
+    std::string told;
+    sc.on_discard = [&](Scene& s) { told = s.sceneName(); };
     sc.discardScene("a");
+    EXPECT_EQ(told, "a");
     EXPECT_EQ(f.log.v.back(), "a destroy");
     f.rt.wait(100);
     EXPECT_EQ(rot, rot);
@@ -231,6 +234,14 @@ TEST(System, WebViewAsksItsFilterBeforeEveryLoad) {
     EXPECT_EQ(rt.device.web_loads, (std::vector<std::string>{"file://index.html", "file://room1.html"}));
     rt.e().web.close();
     EXPECT_FALSE(rt.device.web_open);
+    // A filter that closes the view itself (a link sent outside) is safe and loads nothing.
+    rt.e().web.open(0, 60, 320, 420, "file://a.html", [&](const std::string& u) {
+        if (u.rfind("https://", 0) == 0) { rt.e().web.close(); return false; }
+        return true;
+    });
+    rt.e().web.navigate("https://away.example/");
+    EXPECT_FALSE(rt.e().web.isOpen());
+    EXPECT_EQ(rt.device.web_loads.back(), "file://a.html");
 }
 
 TEST(System, ResourcePathsStayInsideTheRoots) {

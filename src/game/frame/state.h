@@ -102,6 +102,12 @@ inline const Indexed<LangPair, 1, 9> CHARA_NAME{
     {"デイビット", "David"}, {"ドラコ", "Draco"},   {"グライド", "Glide"},
     {"レオル", "Reoru"},     {"シバ", "Shiva"},     {"シュタイン", "Stein"}};
 
+// The form a value of `chara_flag` stands for: a running change counts as the form it leads to
+// (3 as form 1, 4 as form 2). Entry, exit and form rules judge by this.
+constexpr int settledForm(int chara_flag) {
+    return chara_flag == 3 ? 1 : chara_flag == 4 ? 2 : chara_flag;
+}
+
 // The name filled into texts that hold "%s" (entry 1 of CHARA_NAME for the language).
 std::string charaNameFor(const std::string& lang);
 

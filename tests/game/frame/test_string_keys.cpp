@@ -31,7 +31,14 @@ struct Family {
     int last;
 };
 const std::vector<Family> kFamilies = {
-    {"key_", 1, 6},  // key ring: "key_" + key number
+    {"key_", 1, 6},                // key ring: "key_" + key number
+    {"word_touch_", 1, 8},         // the character's random lines
+    {"notebook_index_", 1, 9},     // index labels of filed memos
+    {"notebook_content_", 1, 9},   // memo texts
+    {"item_", 1, 39},              // the large view's descriptions
+    {"get_item_", 31, 31},         // combinations: the item made
+    {"get_item_", 36, 36},
+    {"get_item_", 38, 38},
 };
 
 std::string readFile(const fs::path& p) {

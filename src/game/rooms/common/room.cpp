@@ -1,0 +1,352 @@
+#include "game/rooms/common/room.h"
+
+#include "game/frame/sound.h"
+
+namespace ostrel::rooms {
+
+namespace {
+// Rooms 1..17; index 0 unused.
+const DoorRule kDoors[18] = {
+    {0, 0, 0},
+    {1, 2, 0, 0, nullptr, nullptr, false, false, 1, "word_stage1_1", 2},
+    {2, 3, 0},
+    {3, 2, 0},
+    {4, 2, 0, 0, nullptr, nullptr, false, false, 0, nullptr, 0, "stage3.view1"},
+    {5, 3, 0, 0, nullptr, nullptr, false, true},
+    {6, 3, 0},
+    {7, 3, 1},
+    {8, 3, 0, 0, nullptr, nullptr, false, false, 0, nullptr, 0, "stage10.view1"},
+    {9, 3, 2},
+    {10, 3, 2},
+    {11, 3, 2},
+    {12, 2, 2},
+    {13, 3, 0},
+    {14, 3, 2},
+    {15, 3, 2, 21, "word_stage15_2"},
+    {16, 3, 0, 0, nullptr, "word_danger_hall_3_2", true},
+    {17, 0, 0},
+};
+}  // namespace
+
+const DoorRule& doorRule(int room) { return kDoors[room >= 1 && room <= 17 ? room : 0]; }
+
+RoomView::RoomView(Game& g, int stage, int view, ViewKind kind)
+    : GameScene(g), stage_(stage), view_(view), kind_(kind) {}
+
+bool RoomView::firstEntry() const {
+    const std::string& o = game.state.old_scene_ID;
+    return o == "hall" || o == "title" || o == "first_event";
+}
+
+void RoomView::sceneCreate(const eng::Params& p) {
+    st().old_scene_ID = p.get("old_scene_ID");
+    st().now_scene_ID = sceneName();
+    if (kind_ != ViewKind::CloseUp) {
+        st().stage = stage_;
+        st().view = view_;
+    }
+    build();
+    showSub(1);
+}
+
+void RoomView::openPlay() {
+    game.playSounds(stageBGM, "BGM", -1);
+    game.visible_header(true);
+    game.visible_chara(true);
+    game.visible_itemBtn(true);
+    if (kind_ != ViewKind::CloseUp) game.visible_leftBtn_rightBtn(true, true);
+}
+
+void RoomView::sceneEnter(const eng::Params& p) {
+    const std::string via = p.get("passage");
+    if (!via.empty()) game.store->SAVE_EVENT({0, 1});
+    else if (kind_ != ViewKind::CloseUp) game.store->SAVE_EVENT(entrySaves());
+    if (firstEntry() || via == "secret") {
+        openPlay();
+    } else if (via == "kitchen") {
+        game.visible_header(true);
+        game.visible_leftBtn_rightBtn(true, true);
+    }
+    if (kind_ == ViewKind::CloseUp) {
+        game.visible_leftBtn_rightBtn(false, false);
+        makeDownButton(true);
+    } else if (hasSubViews()) {
+        makeDownButton(false);
+    }
+    entered();
+}
+
+void RoomView::sceneExit() {
+    for (auto h : tweens_) engine().tweens.cancel(h);
+    for (auto h : timers_) engine().timers.cancel(h);
+    tweens_.clear();
+    timers_.clear();
+    leaving();
+}
+
+void RoomView::sceneDestroy() {}
+
+eng::Group& RoomView::sub(int k) {
+    while (static_cast<int>(subs_.size()) < k) {
+        auto g = eng::newGroup(&view());
+        g->name = sceneName() + ".sub" + std::to_string(subs_.size() + 1);
+        subs_.push_back(g);
+    }
+    return *subs_[static_cast<size_t>(k - 1)];
+}
+
+void RoomView::showSub(int k) {
+    if (subs_.empty()) return;
+    shown_sub_ = k;
+    for (size_t i = 0; i < subs_.size(); ++i) subs_[i]->visible = static_cast<int>(i) + 1 == k;
+}
+
+void RoomView::openSub(int k) {
+    game.visible_leftBtn_rightBtn(false, false);
+    if (down_) down_->visible = true;
+    showSub(k);
+}
+
+void RoomView::closeSub() {
+    showSub(1);
+    if (down_) down_->visible = false;
+    game.visible_leftBtn_rightBtn(true, true);
+}
+
+void RoomView::onDown() {
+    if (kind_ == ViewKind::CloseUp) {
+        game.changeScene("stage" + std::to_string(stage_) + ".view1", eng::Effect::None, 0);
+        game.visible_leftBtn_rightBtn(true, true);
+        return;
+    }
+    closeSub();
+}
+
+void RoomView::makeDownButton(bool shown) {
+    if (down_) return;
+    eng::ButtonSpec s;
+    s.normal = "img/btn/downBtn_OFF.png";
+    s.pressed = "img/btn/downBtn_ON.png";
+    s.width = 70;
+    s.height = 60;
+    s.id = "down";
+    down_ = eng::Button::make(engine(), &view(), s);
+    down_->x = 35;
+    down_->y = 450;
+    down_->visible = shown;
+    down_->on_release = [this](eng::Button&) { onDown(); };
+}
+
+std::shared_ptr<eng::Rect> RoomView::hotspot(eng::Group& g, Area a, std::function<Touch()> on_tap) {
+    auto r = eng::newRect(&g, a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
+    r->anchor_x = r->anchor_y = 0;
+    r->fill = {0, 0, 0, 1};
+    r->on_touch = [fn = std::move(on_tap)](eng::TouchEvent& e) {
+        if (e.phase != eng::Phase::Ended) return false;
+        return fn() == Touch::Acted;
+    };
+    return r;
+}
+
+void RoomView::onTap(const std::shared_ptr<eng::DisplayObject>& o, std::function<Touch()> fn) {
+    o->on_touch = [fn = std::move(fn)](eng::TouchEvent& e) {
+        if (e.phase != eng::Phase::Ended) return false;
+        return fn() == Touch::Acted;
+    };
+}
+
+std::shared_ptr<eng::Image> RoomView::background(eng::Group& g, int n) {
+    auto bg = eng::newImage(&g, "stage" + std::to_string(stage_) + "/img/bg/bg_" + std::to_string(view_) +
+                                    "_" + std::to_string(n) + ".jpg",
+                            320, 321);
+    bg->anchor_x = bg->anchor_y = 0;
+    bg->x = 0;
+    bg->y = 90;
+    return bg;
+}
+
+std::shared_ptr<eng::Image> RoomView::object(eng::Group& g, const std::string& name, double x,
+                                             double y, double w, double h) {
+    auto o = eng::newImage(&g, "stage" + std::to_string(stage_) + "/img/object/" + name + ".png", w, h);
+    o->anchor_x = o->anchor_y = 0;
+    o->x = x;
+    o->y = y;
+    o->name = name;
+    return o;
+}
+
+void RoomView::say(const std::string& key, int pos) { game.wordOpen(game.getString(key), pos); }
+
+void RoomView::sayThen(const std::string& flag, const std::string& key, int pos) {
+    game.setWordFlag(flag);
+    say(key, pos);
+}
+
+void RoomView::pickItem(const std::shared_ptr<eng::DisplayObject>& pic, int item, const std::string& line) {
+    pic->visible = st().item_flag[item] == 0;
+    std::weak_ptr<eng::DisplayObject> w = pic;
+    onTap(pic, [this, w, item, line] {
+        auto p = w.lock();
+        if (!p || st().item_flag[item] != 0) return Touch::Pass;
+        p->visible = false;
+        game.getItem(item);
+        say(line);  // the line lies above the bag
+        return Touch::Acted;
+    });
+}
+
+void RoomView::memoSpot(const std::shared_ptr<eng::DisplayObject>& pic, int memo) {
+    pic->visible = st().notebook_flag[memo] == 0;
+    onTap(pic, [this, memo] {
+        if (memo_touched_[memo]) return Touch::Acted;  // filed once, however often it is touched
+        memo_touched_[memo] = true;
+        sayThen("get_memo_" + std::to_string(memo), "get_notebook");
+        return Touch::Acted;
+    });
+    registerMemo(memo, pic);
+}
+
+void RoomView::registerMemo(int memo, std::shared_ptr<eng::DisplayObject> pic) {
+    std::weak_ptr<eng::DisplayObject> w = pic;
+    game.setCallback("get_memo_" + std::to_string(memo), owner(), [this, w, memo] {
+        if (auto p = w.lock()) p->visible = false;
+        game.getNotebook(memo);
+    });
+}
+
+void RoomView::pickKey(const std::shared_ptr<eng::DisplayObject>& pic, int key, const std::string& line) {
+    pic->visible = st().key_flag[key] == 0;
+    std::weak_ptr<eng::DisplayObject> w = pic;
+    onTap(pic, [this, w, key, line] {
+        auto p = w.lock();
+        if (!p || st().key_flag[key] != 0) return Touch::Pass;
+        game.playSounds(getSE, "SE");
+        p->visible = false;
+        st().key_flag[key] = 1;
+        sayThen("get_key", line);
+        game.store->SAVE_EVENT({4});
+        return Touch::Acted;
+    });
+}
+
+void RoomView::exitDoor() {
+    const DoorRule& r = doorRule(stage_);
+    const int form = st().chara_flag;
+    if (r.ignore_at_game_step_4 && st().game_step == 4) return;
+    if (r.ignore_during_change && (form == 3 || form == 4)) return;
+    if (r.form1_always_line && settledForm(form) == 1) {
+        say(r.form1_always_line);
+        return;
+    }
+    if (r.dark_floor_blocks_form1 && settledForm(form) == 1 &&
+        st().brifhtLevel_hall[r.dark_floor_blocks_form1] == 0) {
+        say("word_danger_hall_2_2");
+        return;
+    }
+    if (r.item_out && st().item_flag[r.item_out] != 0) {
+        say(r.item_out_line);
+        return;
+    }
+    if (r.lit_floor_required && st().brifhtLevel_hall[r.lit_floor_required] == 0) {
+        say(r.lit_floor_line);
+        return;
+    }
+    engine().alerts.show("", game.getString("alert_getout"), {game.getString("OK"), game.getString("Cancel")},
+                         [this, &r](const eng::AlertResult& a) {
+                             game.maskHide();
+                             if (a.dismissed || a.index != 1) return;
+                             if (r.passage_to) {
+                                 passage(r.passage_to, stage_ == 4);
+                                 return;
+                             }
+                             game.visible_leftBtn_rightBtn(false, false);
+                             game.stopSounds(stageBGM, "BGM");
+                             game.playSounds(doorSE, "SE");
+                             if (r.raise_game_step_to) {
+                                 if (st().game_step < r.raise_game_step_to) st().game_step = r.raise_game_step_to;
+                                 game.store->SAVE_EVENT({5});
+                             }
+                             game.visible_header(false);
+                             game.changeScene("hall", eng::Effect::Fade, 500);
+                         });
+}
+
+void RoomView::passage(const std::string& to, bool kitchen) {
+    eng::Params p;
+    p.set("passage", kitchen ? "kitchen" : "secret");
+    if (kitchen) {
+        game.visible_header(false);
+        game.visible_leftBtn_rightBtn(false, false);
+        game.changeScene(to, eng::Effect::Fade, 500, p);
+        return;
+    }
+    game.stopSounds(stageBGM, "BGM");
+    game.playSounds(footstepSE, "SE", 2);
+    game.changeScene(to, eng::Effect::Fade, 1000, p);
+}
+
+void RoomView::lightOverlays(eng::Group& g, bool dark_veil, bool warm_tint) {
+    int level = st().brifhtLevel_stage[stage_];
+    if (dark_veil) {
+        auto v = eng::newRect(&g, 0, 90, 320, 321);
+        v->anchor_x = v->anchor_y = 0;
+        v->fill = {0, 0, 0, 1};
+        v->alpha = 0.4;
+        v->visible = level == 0;
+        v->name = "darkVeil";
+    }
+    if (warm_tint) {
+        auto t = eng::newRect(&g, 0, 90, 320, 321);
+        t->anchor_x = t->anchor_y = 0;
+        t->fill = {1, 0.6f, 0.4f, 1};
+        t->alpha = 0.1;
+        t->visible = level == 2;
+        t->name = "warmTint";
+    }
+}
+
+eng::TweenHandle RoomView::anim(const eng::ObjPtr& o, const eng::TweenTo& t, double ms, double delay,
+                                std::function<void()> done) {
+    auto h = tween(o, t, ms, delay, std::move(done));
+    tweens_.push_back(h);
+    return h;
+}
+
+eng::TimerHandle RoomView::after(double ms, std::function<void(int)> fn, int repeat) {
+    auto h = timer(ms, std::move(fn), repeat);
+    timers_.push_back(h);
+    return h;
+}
+
+Dial::Dial(eng::Group& g, double y, std::array<int, 4> code, std::function<void()> on_match)
+    : code_(code), on_match_(std::move(on_match)) {
+    band_ = eng::newRect(nullptr, 160, y, 360, 80);
+    band_->fill = {0, 0, 0, 1};
+    g.insertAt(0, band_);
+    band_->on_touch = [this](eng::TouchEvent& e) {
+        if (e.phase != eng::Phase::Ended) return false;
+        tapAt(e.x);
+        return true;
+    };
+    for (int k = 1; k <= 4; ++k) {
+        auto d = customNumber::create(&g, 80.0 * k - 40, y, 20, 36, 9, "013", true);
+        d->setRenewNumber(0);
+        shown_[static_cast<size_t>(k - 1)] = d;
+    }
+}
+
+int Dial::digitFor(double x) {
+    if (x <= 80) return 1;
+    if (x <= 160) return 2;
+    if (x <= 240) return 3;
+    return 4;
+}
+
+void Dial::tapAt(double x) {
+    size_t k = static_cast<size_t>(digitFor(x) - 1);
+    digits_[k] = (digits_[k] + 1) % 10;
+    shown_[k]->setRenewNumber(digits_[k]);
+    if (digits_ == code_ && on_match_) on_match_();
+}
+
+}  // namespace ostrel::rooms

@@ -1,0 +1,155 @@
+// The room toolkit: what every view of every room shares. A view is a `RoomView` that lists its
+// hotspots, pictures and sub-views; entering, the down button, the exit door, passages,
+// pick-ups, dials and light overlays live here once.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/widgets.h"
+#include "game/frame/digits.h"
+#include "game/game.h"
+
+namespace ostrel::rooms {
+
+// A touch area in canvas points: left..right, top..bottom.
+struct Area {
+    double x0, x1, y0, y1;
+    bool contains(double x, double y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+enum class ViewKind {
+    Ring,     // on the room's ring of views
+    OffRing,  // reached by a hotspot, saves its own view number
+    CloseUp,  // keeps `stage` and `view` of the view that opened it; saves nothing
+};
+
+// What a hotspot's handler did: Acted ends the touch there, Pass lets it go on beneath.
+enum class Touch { Acted, Pass };
+
+// The door rule of each room's exit (one row per room, 1..17).
+struct DoorRule {
+    int room;
+    int view;                     // the view with the door; 0: no exit
+    int dark_floor_blocks_form1;  // hall floor whose darkness turns form 1 back (0: none)
+    int item_out = 0;             // an item that must be in its place (state 0) ...
+    const char* item_out_line = nullptr;
+    const char* form1_always_line = nullptr;  // form 1 is always turned back with this line
+    bool ignore_during_change = false;        // a running form change ignores the touch
+    bool ignore_at_game_step_4 = false;
+    int lit_floor_required = 0;  // the door answers `lit_floor_line` until this floor is lit
+    const char* lit_floor_line = nullptr;
+    int raise_game_step_to = 0;  // OK raises game_step to this when below, and saves part 5
+    const char* passage_to = nullptr;  // leads into this view instead of the hall
+};
+const DoorRule& doorRule(int room);
+
+class RoomView : public GameScene {
+public:
+    RoomView(Game& g, int stage, int view, ViewKind kind = ViewKind::Ring);
+    void sceneCreate(const eng::Params& p) final;
+    void sceneEnter(const eng::Params& p) final;
+    void sceneExit() final;
+    void sceneDestroy() final;
+
+    int stage() const { return stage_; }
+    int viewNumber() const { return view_; }
+    int shownSub() const { return shown_sub_; }
+    eng::Button* downButton() { return down_.get(); }
+
+protected:
+    // The room's own parts.
+    virtual void build() = 0;       // objects of the view, bottom to top
+    virtual void entered() {}       // after the entry saves, music and overlay
+    virtual void leaving() {}       // sceneExit: cancel what the view started
+    virtual bool hasSubViews() const { return false; }
+    // What entering saves (a ring or off-ring view: its view, part 1).
+    virtual std::vector<int> entrySaves() const { return {1}; }
+    virtual void onDown();          // the down button's release (default: back to sub-view 1)
+
+    GameState& st() { return game.state; }
+    bool firstEntry() const;  // arriving from the hall, the title or the opening
+
+    // Sub-view groups: made in order, group 1 lowest; showing one hides the others.
+    eng::Group& sub(int k);
+    void showSub(int k);
+    void openSub(int k);  // from a ring view: view buttons off, down button on
+    void closeSub();      // back to sub-view 1: down button off, view buttons on
+
+    // A hotspot: a black rectangle under the background; the handler acts on "ended".
+    std::shared_ptr<eng::Rect> hotspot(eng::Group& g, Area a, std::function<Touch()> on_tap);
+    // The background "stage<S>/img/bg/bg_<V>_<n>.jpg" over the picture band.
+    std::shared_ptr<eng::Image> background(eng::Group& g, int n = 1);
+    // An object picture "stage<S>/img/object/<name>.png" placed by its top-left corner.
+    std::shared_ptr<eng::Image> object(eng::Group& g, const std::string& name, double x, double y,
+                                       double w, double h);
+    // Makes a picture touchable: acts on "ended" while shown.
+    void onTap(const std::shared_ptr<eng::DisplayObject>& o, std::function<Touch()> fn);
+
+    // Lines: a room's line by its key, with an optional follow-up key.
+    void say(const std::string& key, int pos = 1);
+    void sayThen(const std::string& flag, const std::string& key, int pos = 1);
+
+    // The down button (70 x 60, bottom-left corner at (0, 480)).
+    void makeDownButton(bool shown);
+
+    // Pick-ups.
+    void pickItem(const std::shared_ptr<eng::DisplayObject>& pic, int item, const std::string& line);
+    // Memo N: first touch of the visit only; the frame calls "get_memo_N" when the line closes.
+    void memoSpot(const std::shared_ptr<eng::DisplayObject>& pic, int memo);
+    void registerMemo(int memo, std::shared_ptr<eng::DisplayObject> pic);
+    void pickKey(const std::shared_ptr<eng::DisplayObject>& pic, int key, const std::string& line);
+
+    // The exit door: the room's door rule, then the exit alert.
+    void exitDoor();
+    // A passage: leaves for the joined view with its own transition and music rule. The
+    // kitchen's keeps the music; the one between rooms 8 and 10 stops it and walks.
+    void passage(const std::string& to, bool kitchen);
+    void openPlay();  // music and the whole overlay, as after the hall
+
+    // Item use: true when the selected item is `item`.
+    bool holding(int item) const { return game.state.itemSelect_flag == item; }
+
+    // Light overlays over the picture band, last objects of the view.
+    void lightOverlays(eng::Group& g, bool dark_veil, bool warm_tint);
+
+    // Tweens and timers of the view, cancelled when it is left.
+    eng::TweenHandle anim(const eng::ObjPtr& o, const eng::TweenTo& t, double ms, double delay = 0,
+                          std::function<void()> done = {});
+    eng::TimerHandle after(double ms, std::function<void(int)> fn, int repeat = 1);
+
+private:
+    int stage_, view_;
+    ViewKind kind_;
+    std::vector<std::shared_ptr<eng::Group>> subs_;
+    int shown_sub_ = 1;
+    std::shared_ptr<eng::Button> down_;
+    std::vector<eng::TweenHandle> tweens_;
+    std::vector<eng::TimerHandle> timers_;
+    std::map<int, bool> memo_touched_;
+};
+
+// A four-digit number lock: digits centred at x = 80k - 40 on one row, a tap band 360 x 80.
+class Dial {
+public:
+    // The band goes to the bottom of the group (beneath the background), the digits on top.
+    Dial(eng::Group& g, double y, std::array<int, 4> code, std::function<void()> on_match);
+    std::shared_ptr<eng::Rect> band() { return band_; }
+    void tapAt(double x);
+    std::array<int, 4> digits() const { return digits_; }
+    static int digitFor(double x);  // 1..4
+
+private:
+    std::array<int, 4> digits_{};
+    std::array<int, 4> code_;
+    std::array<std::shared_ptr<customNumber>, 4> shown_;
+    std::function<void()> on_match_;
+    std::shared_ptr<eng::Rect> band_;
+};
+
+}  // namespace ostrel::rooms

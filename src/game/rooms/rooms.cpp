@@ -1,0 +1,7 @@
+#include "game/rooms/rooms.h"
+
+namespace ostrel::rooms {
+
+void registerRooms(Game& g) { registerStage1(g); }
+
+}  // namespace ostrel::rooms

@@ -1,0 +1,10 @@
+// Registers the view scenes of every room built so far.
+#pragma once
+
+namespace ostrel {
+class Game;
+namespace rooms {
+void registerRooms(Game& g);
+void registerStage1(Game& g);
+}  // namespace rooms
+}  // namespace ostrel

@@ -1,0 +1,29 @@
+// The small builders the navigation scenes share.
+#include "game/scenes/nav_scenes.h"
+
+namespace ostrel {
+
+std::shared_ptr<eng::Button> navButton(Game& g, eng::Group* parent, const std::string& id,
+                                       const std::string& normal, const std::string& pressed,
+                                       double w, double h, double cx, double cy) {
+    eng::ButtonSpec s;
+    s.id = id;
+    s.normal = normal;
+    s.pressed = pressed;
+    s.width = w;
+    s.height = h;
+    auto b = eng::Button::make(g.engine, parent, s);
+    b->x = cx;
+    b->y = cy;
+    return b;
+}
+
+std::shared_ptr<eng::Image> navPicture(eng::Group* parent, const std::string& path, double w,
+                                       double h, double ax, double ay, double px, double py) {
+    auto img = eng::newImage(parent, path, w, h);
+    img->name = path;
+    img->setReference(ax, ay, px, py);
+    return img;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,9 @@
+# Rendered pictures: present, real PNG/JPEG, exactly the manifest's size; no unlisted source.
+if(TARGET art)
+  add_test(NAME art.rendered_sizes
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/art/check_art.py
+            --art ${CMAKE_SOURCE_DIR}/art
+            --gen ${CMAKE_BINARY_DIR}/art-gen
+            --resources ${OSTREL_RESOURCES_DIR}
+            --assets ${CMAKE_SOURCE_DIR}/assets)
+endif()

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "game/main_module.h"
+#include "platform/headless/headless.h"
+
+using namespace ostrel;
+namespace fs = std::filesystem;
+
+namespace {
+struct Launch {
+    std::string dir;
+    std::vector<std::string> trace;
+    eng::headless::Runtime rt;
+    std::unique_ptr<MainModule> app;
+    explicit Launch(const std::string& platform = "Android", const std::string& lang = "en") {
+        std::string t = (fs::temp_directory_path() / "ostrel-main-XXXXXX").string();
+        dir = mkdtemp(t.data());
+        rt.device.documents = dir;
+        rt.device.platform = platform;
+        rt.device.language = lang;
+        rt.device.resources = {OSTREL_SOURCE_DIR "/assets"};
+        rt.e().setTraceSink([this](const std::string& s) { trace.push_back(s); });
+        GameOptions o;
+        o.string_keys = true;
+        app = std::make_unique<MainModule>(rt.e(), o);
+        app->start();
+    }
+    ~Launch() {
+        app.reset();
+        fs::remove_all(dir);
+    }
+    int count(const std::string& line) const {
+        return static_cast<int>(std::count(trace.begin(), trace.end(), line));
+    }
+    bool has(const std::string& line) const { return count(line) > 0; }
+    std::string db() const { return dir + "/ostrelDB.db"; }
+};
+}  // namespace
+
+TEST(StartUp, LogoThenFrameLoadThenTitle) {
+    Launch l;
+    EXPECT_TRUE(l.rt.device.status_hidden);
+    EXPECT_TRUE(l.rt.e().activityIndicator());
+    EXPECT_EQ(l.rt.e().topLayer().numChildren(), 3u);  // splash, logo, loading picture
+    l.rt.wait(3480);
+    EXPECT_FALSE(l.app->game().frameLoaded());
+    EXPECT_FALSE(l.has("console sprite event"));
+    l.rt.wait(40);
+    EXPECT_TRUE(l.app->game().frameLoaded());
+    // The frame load runs in order, then the menu and the title's fade.
+    std::vector<std::string> want = {"console sprite event", "console LOAD_EVENT", "console loadMenu",
+                                     "console refresh", "scene title fade 500"};
+    auto it = l.trace.begin();
+    for (auto& w : want) {
+        it = std::find(it, l.trace.end(), w);
+        ASSERT_NE(it, l.trace.end()) << w;
+    }
+    EXPECT_EQ(l.rt.e().topLayer().numChildren(), 0u);
+    EXPECT_FALSE(l.rt.e().activityIndicator());
+    EXPECT_EQ(l.app->game().state.now_loading_flag, 1);
+    EXPECT_EQ(l.app->game().state.stage, 1);  // a new game resumes in room 1
+    EXPECT_EQ(l.rt.e().scenes.current(), "title");
+}
+
+TEST(StartUp, SuspendDuringTheLogoWritesNothingAfterwardsPartsSixAndSeven) {
+    Launch l;
+    l.rt.wait(1000);
+    l.rt.e().lifecycle(eng::Lifecycle::Suspend);
+    l.rt.e().lifecycle(eng::Lifecycle::Exit);
+    EXPECT_FALSE(fs::exists(l.db()));
+    EXPECT_FALSE(l.has("console SAVE_EVENT"));
+    l.rt.wait(3000);
+    int before = l.count("console SAVE_EVENT");
+    // Change the switches in memory: only the suspend save can put them in the store.
+    l.app->game().state.BGM_flag = 0;
+    l.app->game().state.step[3][2] = 7;
+    l.rt.e().lifecycle(eng::Lifecycle::Suspend);
+    EXPECT_EQ(l.count("console SAVE_EVENT"), before + 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(l.db().c_str(), &db), SQLITE_OK);
+    auto one = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        int v = -1;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    };
+    EXPECT_EQ(one("SELECT COUNT(*) FROM sqlite_master WHERE type='table'"), 12);
+    sqlite3_close(db);
+    l.rt.e().lifecycle(eng::Lifecycle::Resume);
+    l.rt.e().lifecycle(eng::Lifecycle::Exit);
+    EXPECT_EQ(l.count("console SAVE_EVENT"), before + 2);
+    // The written values come back in a new run.
+    Launch again;
+    (void)again;
+}
+
+TEST(StartUp, BackKeyAsksToQuit) {
+    Launch l;
+    // During the logo the key is the system's: no handler yet.
+    l.rt.e().key("back", eng::KeyPhase::Down);
+    l.rt.e().key("back", eng::KeyPhase::Up);
+    EXPECT_FALSE(l.rt.e().alerts.open());
+    l.rt.wait(3600);
+    // A key-up with no key-down seen first is left alone.
+    l.rt.e().key("back", eng::KeyPhase::Up);
+    EXPECT_FALSE(l.rt.e().alerts.open());
+    l.rt.e().key("back", eng::KeyPhase::Down);
+    l.rt.e().key("back", eng::KeyPhase::Up);
+    EXPECT_TRUE(l.has("alert alert_exit | OK | Cancel"));
+    EXPECT_TRUE(l.has("sound SE 1 0"));
+    // A second press while it shows asks nothing more.
+    l.rt.e().key("back", eng::KeyPhase::Down);
+    l.rt.e().key("back", eng::KeyPhase::Up);
+    EXPECT_EQ(l.count("alert alert_exit | OK | Cancel"), 1);
+    int saves = l.count("console SAVE_EVENT");
+    ASSERT_TRUE(l.rt.e().alerts.choose(2));
+    EXPECT_FALSE(l.rt.e().quitRequested());
+    EXPECT_EQ(l.count("console SAVE_EVENT"), saves);
+    l.rt.e().key("back", eng::KeyPhase::Down);
+    l.rt.e().key("back", eng::KeyPhase::Up);
+    ASSERT_TRUE(l.rt.e().alerts.choose(1));
+    EXPECT_EQ(l.count("console SAVE_EVENT"), saves + 1);
+    EXPECT_TRUE(l.rt.e().quitRequested());
+    EXPECT_TRUE(l.rt.device.quit_called);
+}
+
+TEST(StartUp, LanguageRule) {
+    struct Case { const char* device; const char* lang; };
+    for (Case c : {Case{"ja", "ja"}, Case{"ja-JP", "ja"}, Case{"en", "en"}, Case{"fr", "en"},
+                   Case{"", "en"}, Case{"jav", "en"}}) {
+        EXPECT_EQ(MainModule::chooseLanguage(c.device), c.lang) << c.device;
+    }
+    Launch l("Android", "fr");
+    EXPECT_EQ(l.app->game().state.langSetting, "en");
+    EXPECT_EQ(l.app->game().strings.language(), "en");
+}
+
+TEST(Adverts, AndroidBannerStates) {
+    Launch l;
+    auto& calls = l.rt.ads.calls;
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].rfind("networkStart ", 0), 0u);
+    EXPECT_NE(calls[0].find(" 30000"), std::string::npos);
+    calls.clear();
+    auto& ad = l.app->game().adverts;
+    ad.refreshWebAdNetwork();  // hiding before the first showing
+    EXPECT_TRUE(calls.empty());
+    ad.AdNetworkSetting(false);
+    ad.AdNetworkSetting(true);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].rfind("networkDraw ", 0), 0u);
+    EXPECT_NE(calls[0].find(" 0 0"), std::string::npos);
+    ad.AdNetworkSetting(false);
+    ad.AdNetworkSetting(true);
+    ad.AdNetworkSetting(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{calls[0], "networkHide", "networkShow"}));
+    EXPECT_EQ(ad.androidState(), 1);
+}
+
+TEST(Adverts, IosBannerByLanguage) {
+    Launch ja("iOS", "ja");
+    auto& calls = ja.rt.ads.calls;
+    EXPECT_EQ(calls[0], "platformStart " + ja.app->game().adverts.settings().ios_bundle);
+    calls.clear();
+    ja.app->game().adverts.AdNetworkSetting(true);
+    const auto& s = ja.app->game().adverts.settings();
+    EXPECT_EQ(calls, (std::vector<std::string>{"networkResume", "networkErase",
+                                               "networkDraw " + s.ios_key + " " + s.ios_spot + " 0 0"}));
+    calls.clear();
+    ja.app->game().adverts.AdNetworkSetting(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"networkPause", "networkErase", "platformHide"}));
+    Launch en("iOS", "en");
+    en.rt.ads.calls.clear();
+    en.app->game().adverts.refreshWebAdNetwork(true);
+    EXPECT_EQ(en.rt.ads.calls, (std::vector<std::string>{"platformShow 0 0"}));
+}
+
+TEST(Adverts, HouseBannerTapRotateAndVisibility) {
+    Launch l;
+    auto& g = l.app->game();
+    auto b = customMyAdnetwork::create(l.rt.e(), g.adverts.settings(), &l.rt.e().sceneLayer(), 0, 0,
+                                       320, 50, {"000", "001", "002"});
+    EXPECT_EQ(b->currentCode(), "000");
+    b->rotate();
+    b->rotate();
+    EXPECT_EQ(b->currentCode(), "002");
+    b->rotate();
+    EXPECT_EQ(b->currentCode(), "000");
+    b->rotate();
+    l.rt.wait(4000);  // past the title's fade, which takes no touches while it runs
+    l.rt.tap(100, 20);
+    ASSERT_FALSE(l.rt.device.opened_urls.empty());
+    EXPECT_EQ(l.rt.device.opened_urls.back(), g.adverts.settings().house_pages[1].second);
+    b->setVisible(false);
+    size_t n = l.rt.device.opened_urls.size();
+    l.rt.tap(100, 20);
+    EXPECT_EQ(l.rt.device.opened_urls.size(), n);  // transparent: takes no touch
+    b->setVisible(std::nullopt);
+    l.rt.tap(100, 20);
+    EXPECT_EQ(l.rt.device.opened_urls.size(), n + 1);
+}

@@ -1,0 +1,148 @@
+// The notebook with its index and bookmarks, and the key ring.
+#include "../harness.h"
+
+using namespace ostrel;
+using ostrel::testing::Harness;
+
+namespace {
+constexpr double kIndexX = 135;
+double indexY(int n) { return 142 + 30 * n - 15; }
+constexpr double kBookmarkX = 300, kIndexMarkY = 187, kHintMarkY = 257;
+
+void openFromHeader(Harness& h) {
+    h.s().game_step = 3;
+    h.game->visible_header(true);
+    h.tap(20, 75);
+    ASSERT_TRUE(h.o().notebook->visible);
+    ASSERT_EQ(h.o().mask_flag, "notebook");
+}
+}  // namespace
+
+TEST(Notebook, LabelsBeforeAndAfterFiling) {
+    Harness h;
+    openFromHeader(h);
+    EXPECT_EQ(h.o().indexBtn[2]->label->text, "notebook_index_02: ???");
+    EXPECT_FALSE(h.o().notebook_content->visible);
+    for (int n = 1; n <= 9; ++n) {
+        EXPECT_TRUE(h.o().indexBtn[n]->visible);
+        EXPECT_EQ(h.o().indexBtn[n]->y, indexY(n));
+    }
+    h.tap(kIndexX, indexY(2));
+    EXPECT_EQ(h.lastLine(), "line 1 no_notebook");
+    h.tap(160, 240);
+    h.tapMask();
+    EXPECT_FALSE(h.o().notebook->visible);
+
+    h.game->getNotebook(2);
+    EXPECT_EQ(h.row("NOTEBOOK", "FLAG", 2), 1);
+    EXPECT_EQ(h.o().mask_flag, "notebook");
+    EXPECT_EQ(h.o().indexBtn[2]->label->text, "notebook_index_2");
+    EXPECT_FALSE(h.o().indexBtn[2]->visible);  // opened on the memo's text
+    EXPECT_TRUE(h.o().notebook_content->visible);
+    EXPECT_EQ(h.o().notebook_content->text, "notebook_content_2");
+    // Index bookmark, then the memo from the index.
+    h.tap(kBookmarkX, kIndexMarkY);
+    EXPECT_FALSE(h.o().notebook_content->visible);
+    EXPECT_TRUE(h.o().indexBtn[2]->visible);
+    h.tap(kIndexX, indexY(2));
+    EXPECT_TRUE(h.o().notebook_content->visible);
+    EXPECT_FALSE(h.o().indexBtn[1]->visible);
+}
+
+TEST(Notebook, TheMemoTextIsFilledWithTheName) {
+    Harness h;
+    h.game->strings.setKeyMode(false);
+    h.s().game_step = 2;
+    h.game->getNotebook(1);
+    EXPECT_NE(h.o().notebook_content->text.find(h.game->strings.charaName()), std::string::npos);
+    EXPECT_EQ(h.o().notebook_content->text.find("%s"), std::string::npos);
+}
+
+TEST(Notebook, BookmarksDoNothingDuringTheDrugEvent) {
+    Harness h;
+    h.s().game_step = 4;
+    h.s().view = 1;
+    int beats = 0;
+    h.game->callbacks.add(2, "getTransDrug_1", [&] { ++beats; });
+    h.game->getNotebook(8);
+    h.o().mask_flag = "get_transDrug";
+    h.tap(kBookmarkX, kIndexMarkY);
+    EXPECT_TRUE(h.o().notebook_content->visible);
+    h.tap(kBookmarkX, kHintMarkY);
+    EXPECT_FALSE(h.rt.e().alerts.open());
+    EXPECT_EQ(beats, 0);
+    h.tapMask();
+    EXPECT_EQ(beats, 1);
+}
+
+TEST(Notebook, HintCancelLeavesTheNotebookOpen) {
+    Harness h;
+    h.enterRoom(3, 1);
+    openFromHeader(h);
+    h.tap(kBookmarkX, kHintMarkY);
+    ASSERT_TRUE(h.rt.e().alerts.open());
+    EXPECT_EQ(h.o().mask_flag, "");  // a tap cannot reach the mask while the alert shows
+    EXPECT_EQ(h.rt.e().alerts.topMessage(), "alert_hint_c");
+    h.rt.e().alerts.choose(3);
+    EXPECT_TRUE(h.o().notebook->visible);
+    EXPECT_EQ(h.o().mask_flag, "notebook");
+    EXPECT_EQ(h.count("scene hint fade 1000"), 0);
+    h.tapMask();
+    EXPECT_FALSE(h.o().notebook->visible);
+}
+
+TEST(Notebook, HintButtonsCloseTheNotebookHideTheOverlayAndGo) {
+    for (int button : {1, 2}) {
+        SCOPED_TRACE(button);
+        Harness h;
+        h.enterRoom(3, 1);
+        openFromHeader(h);
+        h.tap(kBookmarkX, kHintMarkY);
+        h.rt.e().alerts.choose(button);
+        EXPECT_FALSE(h.o().notebook->visible);
+        EXPECT_FALSE(h.o().mask->visible);
+        for (eng::DisplayObject* o : std::initializer_list<eng::DisplayObject*>{
+                 h.o().header_bg.get(), h.o().notebookBtn.get(), h.o().chara.get(),
+                 h.o().itemBtn.get(), h.o().leftBtn.get(), h.o().rightBtn.get()})
+            EXPECT_FALSE(o->visible) << o->name;
+        EXPECT_EQ(h.o().mask_flag, "");
+        EXPECT_EQ(h.count("scene hint fade 1000"), 1);
+    }
+}
+
+TEST(Notebook, TheHintBookmarkWaitsWhileATimedEventRuns) {
+    Harness h;
+    openFromHeader(h);
+    h.game->timed_event_running = true;
+    h.tap(kBookmarkX, kHintMarkY);
+    EXPECT_FALSE(h.rt.e().alerts.open());
+    EXPECT_EQ(h.o().mask_flag, "notebook");
+    h.game->timed_event_running = false;
+    h.tap(kBookmarkX, kHintMarkY);
+    EXPECT_TRUE(h.rt.e().alerts.open());
+}
+
+TEST(KeyRing, OnlyHeldKeysShowAndEachSlotSaysItsLine) {
+    Harness h;
+    h.s().game_step = 3;
+    h.s().key_flag[keyID_piano] = 1;
+    h.game->visible_header(true);
+    h.tap(59, 75);
+    EXPECT_EQ(h.o().mask_flag, "key");
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_TRUE(h.o().key_bg[k]->visible);
+        EXPECT_EQ(h.o().key[k]->visible, k == keyID_piano) << k;
+    }
+    EXPECT_EQ(h.o().key[5]->x, 160);
+    EXPECT_EQ(h.o().key[5]->y, 260);
+    h.tap(65, 190);
+    EXPECT_EQ(h.lastLine(), "line 1 no_key");
+    h.tap(160, 240);
+    h.tap(160, 260);
+    EXPECT_EQ(h.lastLine(), "line 1 key_5");
+    h.tap(160, 240);
+    h.tapMask();
+    for (int k = 1; k <= 6; ++k) EXPECT_FALSE(h.o().key_bg[k]->visible || h.o().key[k]->visible);
+    EXPECT_FALSE(h.o().mask->visible);
+    EXPECT_EQ(h.o().mask_flag, "");
+}

@@ -1,0 +1,7 @@
+# Local hint pages: the web view opens them from assets/hintHTML with no scripts and no network.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+add_test(NAME hints.pages
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_hints.py ${CMAKE_SOURCE_DIR}/assets/hintHTML)
+add_test(NAME hints.checker
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_check_hints.py)
+set_tests_properties(hints.checker PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Checks the headless script runner's command line and trace, which other tests rely on."""
+import subprocess
+import sys
+import tempfile
+
+OSTREL = sys.argv[1]
+failures = []
+
+
+def run(script, *flags):
+    p = subprocess.run([OSTREL, "--headless", "--string-keys", *flags, "--script", "-"],
+                       input=script, capture_output=True, text=True, timeout=60)
+    return p.returncode, p.stdout.splitlines(), p.stderr
+
+
+def expect(cond, what):
+    if not cond:
+        failures.append(what)
+
+
+# Launch to the title: the frame loads after the logo, then the title fades in.
+rc, out, err = run("wait 4200\n")
+expect(rc == 0, f"launch exits 0, got {rc}: {err}")
+for line in ["console sprite event", "console LOAD_EVENT", "console loadMenu", "scene title fade 500"]:
+    expect(line in out, f"launch trace has {line!r}")
+expect(out.index("console LOAD_EVENT") < out.index("scene title fade 500"), "load before the title")
+
+# Script errors: the line number and the reason on stderr, status 2.
+for script, line_no in [("wait 10\nfly 1 2\n", 2), ("alert 1\n", 1), ("tap 10\n", 1), ("wait x\n", 1)]:
+    rc, out, err = run(script)
+    expect(rc == 2, f"{script!r} exits 2, got {rc}")
+    expect(err.startswith(f"error {line_no}: "), f"{script!r} reports line {line_no}: {err!r}")
+
+# Comments, blank lines, the back key's alert and its answer, quit stopping the script.
+rc, out, err = run("# a comment\n\nwait 4200 # launch\nback\nalert 2\nquit\nfly\n")
+expect(rc == 0, f"comments and quit: {rc} {err}")
+expect("alert alert_exit | OK | Cancel" in out, "the back key asks to quit")
+
+# OK in the quit alert saves and ends the run.
+with tempfile.TemporaryDirectory() as d:
+    rc, out, err = run("wait 4200\nback\nalert 1\nwait 100\n", "--data-dir", d)
+    expect(rc == 0, "quit by the alert exits 0")
+    expect(out.count("console SAVE_EVENT") >= 2, "quitting saves the switches and counters")
+    # The same data folder is read back by the next run.
+    rc, out2, err = run("wait 4200\n", "--data-dir", d)
+    expect(rc == 0 and "console LOAD_EVENT" in out2, "a second run loads the saved store")
+
+# Bad flags.
+p = subprocess.run([OSTREL, "--headless", "--lang", "fr"], capture_output=True, text=True)
+expect(p.returncode == 2, "--lang fr is refused")
+
+if failures:
+    print("\n".join("FAIL: " + f for f in failures))
+    sys.exit(1)
+print("runner checks passed")

@@ -1,0 +1,392 @@
+#include "platform/sdl/sdl_app.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#ifndef OSTREL_DEFAULT_RESOURCES
+#define OSTREL_DEFAULT_RESOURCES ""
+#endif
+
+namespace eng::sdl {
+
+namespace {
+constexpr int kDefaultW = 640, kDefaultH = 960;
+// Room left for the window's title bar when the default window is fitted to the screen.
+constexpr int kDecorationH = 40;
+
+std::vector<std::string> splitRoots(const std::string& s) {
+    std::vector<std::string> out;
+    std::stringstream ss(s);
+    std::string part;
+    while (std::getline(ss, part, ':'))
+        if (!part.empty()) out.push_back(part);
+    return out;
+}
+
+bool wholeNumber(const std::string& s, long long& v) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    v = std::strtoll(s.c_str(), &end, 10);
+    return end && *end == '\0';
+}
+}  // namespace
+
+bool parseSdlArgs(const std::vector<std::string>& args, SdlOptions& o, std::string& why) {
+    o.resources = splitRoots(OSTREL_DEFAULT_RESOURCES);
+    bool res_given = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        auto next = [&]() {
+            if (i + 1 >= args.size()) {
+                why = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        long long n = 0;
+        if (a == "--lang") {
+            if (!next()) return false;
+            if (v.empty()) return why = "--lang needs a language", false;
+            o.lang = v;
+        } else if (a == "--platform") {
+            if (!next()) return false;
+            if (v == "android") o.platform = "Android";
+            else if (v == "ios") o.platform = "iOS";
+            else return why = "--platform takes android or ios", false;
+        } else if (a == "--data-dir") {
+            if (!next()) return false;
+            o.data_dir = v;
+        } else if (a == "--resources") {
+            if (!next()) return false;
+            if (!res_given) o.resources.clear();
+            res_given = true;
+            for (auto& r : splitRoots(v)) o.resources.push_back(r);
+        } else if (a == "--screenshot") {
+            if (!next()) return false;
+            if (v.empty()) return why = "--screenshot needs a file", false;
+            o.screenshot = v;
+        } else if (a == "--at") {
+            if (!next()) return false;
+            char* end = nullptr;
+            double ms = std::strtod(v.c_str(), &end);
+            if (v.empty() || !end || *end != '\0' || !(ms >= 0))
+                return why = "--at takes milliseconds >= 0", false;
+            o.at_ms = ms;
+        } else if (a == "--window") {
+            if (!next()) return false;
+            auto x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !wholeNumber(v.substr(0, x), w) ||
+                !wholeNumber(v.substr(x + 1), h) || w <= 0 || h <= 0 || w > 16384 || h > 16384)
+                return why = "--window takes WIDTHxHEIGHT", false;
+            o.window_w = static_cast<int>(w);
+            o.window_h = static_cast<int>(h);
+        } else if (a == "--seed") {
+            if (!next()) return false;
+            if (!wholeNumber(v, n) || n < 0 || n > 0xFFFFFFFFLL)
+                return why = "--seed takes a whole number", false;
+            o.seed = static_cast<std::uint32_t>(n);
+        } else {
+            why = "unknown flag " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string systemLanguage() {
+    std::string lang;
+    if (SDL_Locale* l = SDL_GetPreferredLocales()) {
+        if (l[0].language) lang = l[0].language;
+        SDL_free(l);
+    }
+    return lang;
+}
+
+SdlApp::SdlApp(const SdlOptions& o) : opts_(o) {
+    // One finger is one stream: no mouse events made from touches, nor touches from the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("SDL: ") + SDL_GetError();
+        return;
+    }
+    sdl_ = true;
+    const bool shot = !opts_.screenshot.empty();
+    int w = kDefaultW, h = kDefaultH;
+    if (opts_.window_w > 0 && opts_.window_h > 0) {
+        w = opts_.window_w;
+        h = opts_.window_h;
+    } else if (!shot) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            fitWindow(kDefaultW, kDefaultH, usable.w, usable.h - kDecorationH, w, h);
+    }
+    window_ = SDL_CreateWindow("Ostrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error_ = std::string("window: ") + SDL_GetError();
+        return;
+    }
+    // A screenshot is drawn by the software renderer: the same pixels on every machine.
+    Uint32 flags = shot ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    sdl_renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!sdl_renderer_) sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl_renderer_) {
+        error_ = std::string("renderer: ") + SDL_GetError();
+        return;
+    }
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(sdl_renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+
+    renderer_ = std::make_unique<SdlRenderer>(sdl_renderer_, opts_.fonts);
+    audio_ = std::make_unique<SdlAudio>();
+    device_.platform = opts_.platform;
+    device_.language = opts_.lang.empty() ? systemLanguage() : opts_.lang;
+    device_.resources = opts_.resources;
+    std::string data_problem;
+    if (!opts_.data_dir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(opts_.data_dir, ec);
+        if (ec) data_problem = "cannot make " + opts_.data_dir + ": " + ec.message();
+        device_.documents = opts_.data_dir;
+    } else if (char* p = SDL_GetPrefPath("ostrel", "ostrel")) {
+        device_.documents = p;
+        SDL_free(p);
+        while (device_.documents.size() > 1 && device_.documents.back() == '/') device_.documents.pop_back();
+    }
+    if (shot) {
+        // A test run leaves the browser alone.
+        device_.open_url = [this](const std::string& url) {
+            engine_->console("browser not opened for a screenshot: " + url);
+            return true;
+        };
+    }
+
+    engine_ = std::make_unique<Engine>(*renderer_, *audio_, device_, ads_, opts_.seed);
+    renderer_->attach(*engine_);
+    device_.attach(*engine_);
+    engine_->setTraceSink([](const std::string& line) {
+        if (line.rfind("console ", 0) != 0) return;
+        std::printf("%s\n", line.c_str() + 8);
+        std::fflush(stdout);
+    });
+    if (!audio_->isOpen()) engine_->console("audio unavailable, playing silence: " + audio_->openError());
+    if (!data_problem.empty()) engine_->console(data_problem);
+}
+
+SdlApp::~SdlApp() {
+    // The engine's scenes may still use the backends as they go.
+    engine_.reset();
+    renderer_.reset();
+    audio_.reset();
+    if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdl_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (SDL_WasInit(0) == 0) SDL_Quit();
+    }
+}
+
+CanvasMap SdlApp::windowMap() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return CanvasMap{double(w), double(h)};
+}
+
+void SdlApp::touchAt(Phase phase, double cx, double cy, int id) { engine_->touch(phase, cx, cy, id); }
+
+int SdlApp::fingerId(SDL_FingerID f, bool create) {
+    if (auto it = fingers_.find(f); it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    // The mouse is touch 0; fingers take the smallest free number from 1.
+    int id = 1;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& p) { return p.second == id; })) ++id;
+    fingers_[f] = id;
+    return id;
+}
+
+void SdlApp::suspend() {
+    if (suspended_ || closed_) return;
+    suspended_ = true;
+    engine_->lifecycle(Lifecycle::Suspend);
+    audio_->pauseAll(true);
+}
+
+void SdlApp::resume() {
+    if (!suspended_ || closed_) return;
+    suspended_ = false;
+    audio_->pauseAll(false);
+    engine_->lifecycle(Lifecycle::Resume);
+}
+
+void SdlApp::close() {
+    if (closed_) return;
+    closed_ = true;
+    engine_->lifecycle(Lifecycle::Exit);
+}
+
+void SdlApp::handleEvent(const SDL_Event& ev) {
+    double cx = 0, cy = 0;
+    const bool shot = !opts_.screenshot.empty();
+    switch (ev.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || mouse_down_) break;
+            mouse_down_ = true;
+            windowMap().windowToCanvas(ev.button.x, ev.button.y, cx, cy);
+            touchAt(Phase::Began, cx, cy, 0);
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouse_down_) break;
+            windowMap().windowToCanvas(ev.motion.x, ev.motion.y, cx, cy);
+            touchAt(Phase::Moved, cx, cy, 0);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouse_down_) break;
+            mouse_down_ = false;
+            windowMap().windowToCanvas(ev.button.x, ev.button.y, cx, cy);
+            touchAt(Phase::Ended, cx, cy, 0);
+            break;
+        case SDL_FINGERDOWN:
+            normalisedToCanvas(ev.tfinger.x, ev.tfinger.y, cx, cy);
+            touchAt(Phase::Began, cx, cy, fingerId(ev.tfinger.fingerId, true));
+            break;
+        case SDL_FINGERMOTION: {
+            int id = fingerId(ev.tfinger.fingerId, false);
+            if (id < 0) break;
+            normalisedToCanvas(ev.tfinger.x, ev.tfinger.y, cx, cy);
+            touchAt(Phase::Moved, cx, cy, id);
+            break;
+        }
+        case SDL_FINGERUP: {
+            int id = fingerId(ev.tfinger.fingerId, false);
+            if (id < 0) break;
+            fingers_.erase(ev.tfinger.fingerId);
+            normalisedToCanvas(ev.tfinger.x, ev.tfinger.y, cx, cy);
+            touchAt(Phase::Ended, cx, cy, id);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (ev.key.repeat) break;
+            SDL_Scancode sc = ev.key.keysym.scancode;
+            if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK)
+                engine_->key("back", ev.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: close(); break;
+                // A screenshot must not depend on what the window manager does with focus.
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (!shot) suspend();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (!shot) resume();
+                    break;
+                default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: suspend(); break;
+        case SDL_APP_DIDENTERFOREGROUND: resume(); break;
+        case SDL_APP_TERMINATING:
+        case SDL_QUIT: close(); break;
+        default: break;
+    }
+}
+
+void SdlApp::pollEvents() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) handleEvent(ev);
+}
+
+void SdlApp::drawFrame() { engine_->draw(); }
+
+bool SdlApp::saveScreenshot(const std::string& file) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_renderer_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(sdl_renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, file.c_str()) == 0;
+    if (!ok) std::fprintf(stderr, "ostrel: screenshot %s: %s\n", file.c_str(), SDL_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+int SdlApp::runScreenshot() {
+    // The virtual clock: exactly one 60th of a second per frame, however long a frame takes.
+    while (engine_->now() + 1e-6 < opts_.at_ms) {
+        pollEvents();
+        if (!running()) {
+            std::fprintf(stderr, "ostrel: the game ended at %.0f ms, before the screenshot\n", engine_->now());
+            return 1;
+        }
+        engine_->frame(Engine::kFrameMs);
+    }
+    pollEvents();
+    drawFrame();
+    return saveScreenshot(opts_.screenshot) ? 0 : 1;
+}
+
+int SdlApp::run() {
+    if (!opts_.screenshot.empty()) return runScreenshot();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto nowMs = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq; };
+    double last = nowMs(), owed = 0;
+    // Whole frames of 1000/60 ms, as on the phone; the slack absorbs the jitter of vsync.
+    constexpr double kSlack = 2.0;
+    while (true) {
+        pollEvents();
+        if (!running()) break;
+        double t = nowMs();
+        double dt = t - last;
+        last = t;
+        if (suspended_) {
+            owed = 0;
+            drawFrame();
+            present();
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        owed += std::min(dt, 250.0);
+        int n = 0;
+        while (owed + kSlack >= Engine::kFrameMs && n < 4 && running()) {
+            engine_->frame(Engine::kFrameMs);
+            owed -= Engine::kFrameMs;
+            ++n;
+        }
+        if (owed + kSlack >= Engine::kFrameMs) owed = 0;  // too far behind: drop, do not race
+        if (!running()) break;
+        drawFrame();
+        present();
+        if (!vsync_) {
+            double wait = Engine::kFrameMs - kSlack - owed - (nowMs() - t);
+            if (wait >= 1) SDL_Delay(static_cast<Uint32>(wait));
+        }
+    }
+    return 0;
+}
+
+int runSdl(const SdlOptions& opts, const std::function<void(Engine&)>& boot) {
+    SdlApp app(opts);
+    if (!app.ok()) {
+        std::fprintf(stderr, "ostrel: %s\n", app.error().c_str());
+        return 1;
+    }
+    if (boot) boot(app.engine());
+    app.engine().lifecycle(Lifecycle::Start);
+    return app.run();
+}
+
+}  // namespace eng::sdl

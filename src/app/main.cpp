@@ -1,9 +1,13 @@
+// `ostrel`: the game in a window; `ostrel --headless` plays a script on the virtual clock;
+// `ostrel --demo` shows the engine's demo scene.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/demo_scene.h"
 #include "app/script_runner.h"
+#include "game/main_module.h"
 #ifdef OSTREL_HAVE_SDL
 #include "platform/sdl/sdl_app.h"
 #endif
@@ -13,13 +17,26 @@ int main(int argc, char** argv) {
     for (const auto& a : args)
         if (a == "--headless") return ostrel::headlessMain(args);
 #ifdef OSTREL_HAVE_SDL
+    auto demo = std::find(args.begin(), args.end(), "--demo");
+    const bool show_demo = demo != args.end();
+    if (show_demo) args.erase(demo);
     eng::sdl::SdlOptions opts;
     std::string why;
     if (!eng::sdl::parseSdlArgs(args, opts, why)) {
         std::cerr << "ostrel: " << why << '\n';
         return 2;
     }
-    return eng::sdl::runSdl(opts, ostrel::demo::bootDemo);
+    if (show_demo) return eng::sdl::runSdl(opts, ostrel::demo::bootDemo);
+    eng::sdl::SdlApp app(opts);
+    if (!app.ok()) {
+        std::cerr << "ostrel: " << app.error() << '\n';
+        return 1;
+    }
+    // The game goes before the window and its engine.
+    ostrel::MainModule game(app.engine());
+    game.start();
+    app.engine().lifecycle(eng::Lifecycle::Start);
+    return app.run();
 #else
     return ostrel::headlessMain(args);
 #endif

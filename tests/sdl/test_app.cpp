@@ -295,7 +295,7 @@ struct Shot {
 std::string quote(const std::string& s) { return "'" + s + "'"; }
 
 int runApp(const std::string& env, const std::string& args, const std::string& log) {
-    std::string cmd = env + " " + quote(OSTREL_APP) + " " + args + " >" + quote(log) + " 2>&1";
+    std::string cmd = env + " " + quote(OSTREL_APP) + " --demo " + args + " >" + quote(log) + " 2>&1";
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }

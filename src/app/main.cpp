@@ -1,11 +1,14 @@
 // `ostrel`: the game in a window; `ostrel --headless` plays a script on the virtual clock;
-// `ostrel --demo` shows the engine's demo scene.
+// `ostrel --demo` shows the engine's demo scene; `ostrel --script FILE [--screenshot PNG]` plays
+// a script in the window first, then shows the screen or writes it to a picture.
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/demo_scene.h"
+#include "app/script_player.h"
 #include "app/script_runner.h"
 #include "game/main_module.h"
 #ifdef OSTREL_HAVE_SDL
@@ -20,6 +23,16 @@ int main(int argc, char** argv) {
     auto demo = std::find(args.begin(), args.end(), "--demo");
     const bool show_demo = demo != args.end();
     if (show_demo) args.erase(demo);
+    // --script FILE: played on the virtual clock first; then the screenshot, or the window.
+    std::string script;
+    if (auto sc = std::find(args.begin(), args.end(), "--script"); sc != args.end()) {
+        if (sc + 1 == args.end()) {
+            std::cerr << "ostrel: --script needs a value\n";
+            return 2;
+        }
+        script = *(sc + 1);
+        args.erase(sc, sc + 2);
+    }
     eng::sdl::SdlOptions opts;
     std::string why;
     if (!eng::sdl::parseSdlArgs(args, opts, why)) {
@@ -36,6 +49,18 @@ int main(int argc, char** argv) {
     ostrel::MainModule game(app.engine());
     game.start();
     app.engine().lifecycle(eng::Lifecycle::Start);
+    if (!script.empty()) {
+        std::ifstream f(script);
+        if (!f) {
+            std::cerr << "ostrel: cannot read " << script << '\n';
+            return 2;
+        }
+        if (int rc = ostrel::playScript(app.engine(), f, std::cerr)) return rc;
+        if (!opts.screenshot.empty()) {
+            app.drawFrame();
+            return app.saveScreenshot(opts.screenshot) ? 0 : 1;
+        }
+    }
     return app.run();
 #else
     return ostrel::headlessMain(args);

@@ -1,5 +1,7 @@
 #include "app/script_runner.h"
 
+#include "app/script_player.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -24,11 +26,6 @@ std::vector<std::string> splitRoots(const std::string& s) {
     return out;
 }
 
-bool parseNumber(const std::string& s, double& v) {
-    char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
-}
 }  // namespace
 
 bool parseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions& o, std::string& why) {
@@ -89,54 +86,9 @@ int runScript(const HeadlessOptions& o, std::istream& script, std::ostream& out,
     MainModule app(rt.e(), go);
     app.start();
 
-    std::string line;
-    int n = 0;
-    auto fail = [&](const std::string& why) {
-        err << "error " << n << ": " << why << '\n';
-        out.flush();
-        return 2;
-    };
-    while (std::getline(script, line)) {
-        ++n;
-        if (auto h = line.find('#'); h != std::string::npos) line.erase(h);
-        std::istringstream ls(line);
-        std::string cmd;
-        if (!(ls >> cmd)) continue;
-        std::vector<std::string> a;
-        for (std::string w; ls >> w;) a.push_back(w);
-        auto nums = [&](size_t count, std::vector<double>& v) {
-            if (a.size() != count) return false;
-            v.resize(count);
-            for (size_t i = 0; i < count; ++i)
-                if (!parseNumber(a[i], v[i])) return false;
-            return true;
-        };
-        std::vector<double> v;
-        if (cmd == "wait") {
-            if (!nums(1, v) || v[0] < 0) return fail("wait takes a number of milliseconds");
-            rt.wait(v[0]);
-        } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
-            if (!nums(2, v)) return fail(cmd + " takes X Y");
-            if (cmd == "tap") rt.tap(v[0], v[1]);
-            else if (cmd == "down") rt.down(v[0], v[1]);
-            else if (cmd == "move") rt.move(v[0], v[1]);
-            else rt.up(v[0], v[1]);
-        } else if (cmd == "alert") {
-            if (!nums(1, v)) return fail("alert takes a button number");
-            if (!rt.e().alerts.open()) return fail("no alert is open");
-            if (!rt.e().alerts.choose(static_cast<int>(v[0]))) return fail("the alert has no such button");
-        } else if (cmd == "back") {
-            rt.e().key("back", eng::KeyPhase::Down);
-            rt.e().key("back", eng::KeyPhase::Up);
-        } else if (cmd == "suspend") rt.e().lifecycle(eng::Lifecycle::Suspend);
-        else if (cmd == "resume") rt.e().lifecycle(eng::Lifecycle::Resume);
-        else if (cmd == "exit") rt.e().lifecycle(eng::Lifecycle::Exit);
-        else if (cmd == "quit") break;
-        else return fail("unknown command " + cmd);
-        if (rt.e().quitRequested()) break;
-    }
+    int rc = playScript(rt.e(), script, err);
     out.flush();
-    return 0;
+    return rc;
 }
 
 int headlessMain(const std::vector<std::string>& args) {

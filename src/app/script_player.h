@@ -1,0 +1,17 @@
+// The script commands of `ostrel`: wait, tap, down, move, up, alert, back, suspend, resume,
+// exit, quit. They drive an engine on its own virtual clock, headless or in a window.
+#pragma once
+
+#include <iosfwd>
+
+namespace eng {
+class Engine;
+}
+
+namespace ostrel {
+
+// Plays the script to its end or to `quit`; returns 0, or 2 after printing
+// "error LINE: WHY" for a bad line.
+int playScript(eng::Engine& e, std::istream& script, std::ostream& err);
+
+}  // namespace ostrel

@@ -3,6 +3,7 @@
 #include "app/script_player.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -75,6 +76,8 @@ int runScript(const HeadlessOptions& o, std::istream& script, std::ostream& out,
         char tmpl[] = "/tmp/ostrel-run-XXXXXX";
         if (char* d = mkdtemp(tmpl)) dir = d;
     }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);  // a named folder may not exist yet
     rt.device.documents = dir;
     rt.e().setTraceSink([&out](const std::string& line) {
         std::string s;

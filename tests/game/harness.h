@@ -1,14 +1,25 @@
-// A headless game with its frame loaded over a fresh store, for the overlay's tests.
+// The one headless game of the game tests: a fresh data folder per case, the resource roots,
+// language and platform, the trace, the store's rows, scene entry and touches. A case either
+// launches the whole app through MainModule (start-up tests) or builds a Game with its frame
+// loaded and every scene registered. Suites add their own conveniences on top.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/widgets.h"
 #include "game/frame/overlay.h"
 #include "game/game.h"
 #include "game/main_module.h"
@@ -16,85 +27,283 @@
 
 namespace ostrel::testing {
 
+// A fresh folder under the system's temporary folder, removed with all it holds.
+class TempDir {
+  public:
+    explicit TempDir(const std::string& tag = "ostrel") {
+        std::string t = (std::filesystem::temp_directory_path() / (tag + "-XXXXXX")).string();
+        if (!mkdtemp(t.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = t;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// Statements on a save store file, read with SQLite itself; every `?` is bound to the next of
+// `args`. Table and column names are the tests' own constants.
+class StoreFile {
+  public:
+    explicit StoreFile(std::string path) : path_(std::move(path)) {}
+
+    // Every row, each cell as text (NULL as ""); none when the file does not exist yet.
+    std::vector<std::vector<std::string>> rows(const std::string& sql,
+                                               std::initializer_list<int> args = {}) const {
+        return run(sql, args, false);
+    }
+    // The first cell of the first row; nullopt when there is no such row.
+    std::optional<std::string> cell(const std::string& sql,
+                                    std::initializer_list<int> args = {}) const {
+        auto r = rows(sql, args);
+        if (r.empty() || r.front().empty()) return std::nullopt;
+        return r.front().front();
+    }
+    // The first cell as an integer; -1 when there is no such row.
+    int row(const std::string& sql, std::initializer_list<int> args = {}) const {
+        auto v = cell(sql, args);
+        return v ? std::stoi(*v) : -1;
+    }
+    // One integer cell by the row's ID (and STAGE, where given).
+    int row(const std::string& table, const std::string& column, int id, int stage = -1) const {
+        std::string sql = "SELECT " + column + " FROM \"" + table + "\" WHERE ID = ?";
+        if (stage < 0) return row(sql, {id});
+        return row(sql + " AND STAGE = ?", {id, stage});
+    }
+    // A write, as a test's set-up makes one.
+    void exec(const std::string& sql, std::initializer_list<int> args = {}) const {
+        run(sql, args, true);
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::vector<std::vector<std::string>> run(const std::string& sql,
+                                              std::initializer_list<int> args, bool write) const {
+        std::vector<std::vector<std::string>> out;
+        sqlite3* db = nullptr;
+        int flags = write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+        if (sqlite3_open_v2(path_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+            if (write) ADD_FAILURE() << "cannot open " << path_ << " for: " << sql;
+            sqlite3_close(db);
+            return out;
+        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
+        } else {
+            int k = 0;
+            for (int v : args) sqlite3_bind_int(st, ++k, v);
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                std::vector<std::string> r;
+                for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                    auto* t = sqlite3_column_text(st, c);
+                    r.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+                }
+                out.push_back(std::move(r));
+            }
+            if (rc != SQLITE_DONE) ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return out;
+    }
+    std::string path_;
+};
+
+// How the case starts: the whole app from its logo, or a Game with its frame loaded.
+enum class Boot { Frame, Launch };
+// Where pictures and texts come from: the source assets, those and the art rendered by the
+// build, or the rendered art alone.
+enum class Roots { Assets, AssetsAndArt, ArtOnly };
+
+struct HarnessOptions {
+    Boot boot = Boot::Frame;
+    Roots roots = Roots::Assets;
+    std::string lang = "en";
+    std::string platform = "Android";
+    bool string_keys = true;  // texts come out as their keys
+    std::uint32_t seed = 1;
+    std::string data_dir;  // a folder of the caller's, kept (for relaunches); empty: a fresh one
+};
+
 struct Harness {
+    std::optional<TempDir> tmp;
     std::string dir;
     std::vector<std::string> trace;
     eng::headless::Runtime rt;
-    std::unique_ptr<Game> game;
+    std::unique_ptr<MainModule> app;  // Boot::Launch
+    std::unique_ptr<Game> owned;      // Boot::Frame
+    Game* game = nullptr;
 
-    Harness() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "ostrel-overlay-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        dir = tmpl;
+    explicit Harness(const HarnessOptions& o = {}) : rt(o.seed) {
+        if (o.data_dir.empty()) {
+            tmp.emplace("ostrel-test");
+            dir = tmp->path();
+        } else {
+            dir = o.data_dir;
+        }
         rt.device.documents = dir;
-        rt.device.resources = {std::string(OSTREL_SOURCE_DIR) + "/assets"};
+        rt.device.platform = o.platform;
+        rt.device.language = o.lang;
+        const std::string assets = OSTREL_SOURCE_DIR "/assets", art = OSTREL_BINARY_DIR "/resources";
+        switch (o.roots) {
+            case Roots::Assets: rt.device.resources = {assets}; break;
+            case Roots::AssetsAndArt: rt.device.resources = {assets, art}; break;
+            case Roots::ArtOnly: rt.device.resources = {art}; break;
+        }
         rt.e().setTraceSink([this](const std::string& s) { trace.push_back(s); });
         GameOptions go;
-        go.string_keys = true;
-        game = std::make_unique<Game>(rt.e(), go);
-        registerScenes(*game);
-        game->loadFrame();
+        go.string_keys = o.string_keys;
+        if (o.boot == Boot::Launch) {
+            app = std::make_unique<MainModule>(rt.e(), go);
+            app->start();
+            game = &app->game();
+        } else {
+            owned = std::make_unique<Game>(rt.e(), go);
+            owned->state.langSetting = o.lang;
+            registerScenes(*owned);
+            owned->loadFrame();
+            game = owned.get();
+        }
         trace.clear();
     }
     ~Harness() {
-        rt.e().scenes.discardAll();
-        rt.e().scenes.collect();
-        game.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        if (app) {
+            app.reset();
+        } else {
+            // Scenes hold the game: they go before it.
+            rt.e().scenes.discardAll();
+            rt.e().scenes.collect();
+            owned.reset();
+        }
+    }
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    Game& g() { return *game; }
+    GameState& st() { return game->state; }
+    Overlay& o() { return *game->overlay; }
+    eng::Engine& e() { return rt.e(); }
+    std::string scene() { return rt.e().scenes.current(); }
+
+    // ---- scenes ----
+    // Enters a scene as another scene would, and lets its fade end.
+    void enter(const std::string& name, eng::Params p = {}, double fade_ms = 500,
+               double settle_ms = 50) {
+        game->changeScene(name, eng::Effect::Fade, fade_ms, std::move(p));
+        rt.wait(fade_ms + settle_ms);
+    }
+    // Enters a scene with no transition and runs `frames` frames.
+    void enterNow(const std::string& name, eng::Params p = {}, int frames = 1) {
+        game->changeScene(name, eng::Effect::None, 0, std::move(p));
+        rt.frames(frames);
+    }
+    // A room view entered as from `from` ("title" and "hall" open play), trace forgotten.
+    void enterRoom(int stage, int view, const std::string& from = "title") {
+        enterNow("stage" + std::to_string(stage) + ".view" + std::to_string(view),
+                 {{"old_scene_ID", from}});
+        trace.clear();
     }
 
-    Overlay& o() { return *game->overlay; }
-    GameState& s() { return game->state; }
+    // ---- touches and time ----
     void tap(double x, double y) { rt.tap(x, y); }
+    void wait(double ms) { rt.wait(ms); }
     // A tap where no menu object lies: on the mask, or on a shown message frame.
     void tapMask() { rt.tap(300, 465); }
+    bool lineShown() const { return game->overlay->word->visible; }
+    // Closes the shown line with a tap on its frame.
+    void closeLine() {
+        ASSERT_TRUE(lineShown());
+        tapMask();
+    }
+    // Answers the open alert with button 1, 2, ...
+    void choose(int button) {
+        ASSERT_TRUE(rt.e().alerts.open());
+        ASSERT_TRUE(rt.e().alerts.choose(button));
+    }
+    // The open alert as its trace line shows it: "MESSAGE | B1 | B2"; empty when none.
+    std::string alert() const {
+        if (!rt.engine->alerts.open()) return "";
+        std::string s = rt.engine->alerts.topMessage();
+        for (auto& b : rt.engine->alerts.topButtons()) s += " | " + b;
+        return s;
+    }
 
-    std::vector<std::string> lines() const {
+    // ---- objects ----
+    // An object of a scene (the current one by default) by name: pictures are named by their
+    // path, buttons by id.
+    eng::DisplayObject* find(const std::string& name, const std::string& in_scene = "") {
+        eng::Scene* s = rt.e().scenes.find(in_scene.empty() ? scene() : in_scene);
+        return s ? findIn(s->view(), name) : nullptr;
+    }
+    static eng::DisplayObject* findIn(eng::Group& g, const std::string& name) {
+        for (auto& c : g.children()) {
+            if (c->name == name) return c.get();
+            if (c->kind == eng::Kind::Group)
+                if (auto* f = findIn(static_cast<eng::Group&>(*c), name)) return f;
+        }
+        return nullptr;
+    }
+    eng::Button* button(const std::string& id, const std::string& in_scene = "") {
+        return dynamic_cast<eng::Button*>(find(id, in_scene));
+    }
+
+    // ---- the trace ----
+    size_t mark() const { return trace.size(); }
+    // Trace lines from mark `m` on.
+    std::vector<std::string> since(size_t m) const {
+        return {trace.begin() + static_cast<long>(std::min(m, trace.size())), trace.end()};
+    }
+    // Lines of the trace that start with `prefix` (by default the lines shown).
+    std::vector<std::string> lines(const std::string& prefix = "line ") const {
         std::vector<std::string> out;
         for (const auto& t : trace)
-            if (t.rfind("line ", 0) == 0) out.push_back(t);
+            if (t.rfind(prefix, 0) == 0) out.push_back(t);
         return out;
     }
     std::string lastLine() const {
         auto l = lines();
         return l.empty() ? "" : l.back();
     }
-    int count(const std::string& line) const {
-        int n = 0;
-        for (const auto& t : trace) n += t == line;
-        return n;
+    int count(const std::string& line, size_t from = 0) const {
+        auto s = since(from);
+        return static_cast<int>(std::count(s.begin(), s.end(), line));
     }
-    bool lineShown() const { return game->overlay->word->visible; }
-
-    // One integer cell of the save store, read with SQLite itself; -1 when absent. Table and
-    // column are the test's own constants; the row is chosen by bound values.
-    int row(const std::string& table, const std::string& column, int id, int stage = -1) {
-        sqlite3* db = nullptr;
-        int v = -1;
-        if (sqlite3_open_v2((dir + "/ostrelDB.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            std::string sql = "SELECT " + column + " FROM \"" + table + "\" WHERE ID = ?1";
-            if (stage >= 0) sql += " AND STAGE = ?2";
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-                sqlite3_bind_int(st, 1, id);
-                if (stage >= 0) sqlite3_bind_int(st, 2, stage);
-                if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int(st, 0);
-            }
-            sqlite3_finalize(st);
+    bool has(const std::string& line, size_t from = 0) const { return count(line, from) > 0; }
+    // True when `want` appears in the trace from `from` on, in this order.
+    bool inOrder(const std::vector<std::string>& want, size_t from = 0) const {
+        auto s = since(from);
+        auto it = s.begin();
+        for (auto& w : want) {
+            it = std::find(it, s.end(), w);
+            if (it == s.end()) return false;
+            ++it;
         }
-        sqlite3_close(db);
-        return v;
+        return true;
     }
 
-    // A room-view stand-in entered as from the title, so the overlay shows.
-    void enterRoom(int stage, int view) {
-        game->changeScene("stage" + std::to_string(stage) + ".view" + std::to_string(view),
-                          eng::Effect::None, 0, {{"old_scene_ID", "title"}});
-        rt.frames(1);
-        trace.clear();
+    // ---- the save store ----
+    std::string db() const { return dir + "/ostrelDB.db"; }
+    StoreFile store() const { return StoreFile(db()); }
+    int row(const std::string& table, const std::string& column, int id, int stage = -1) const {
+        return store().row(table, column, id, stage);
+    }
+    int row(const std::string& sql, std::initializer_list<int> args) const {
+        return store().row(sql, args);
+    }
+    std::optional<std::string> cell(const std::string& sql,
+                                    std::initializer_list<int> args = {}) const {
+        return store().cell(sql, args);
+    }
+    void exec(const std::string& sql, std::initializer_list<int> args = {}) const {
+        store().exec(sql, args);
     }
 };
 

@@ -1,17 +1,13 @@
 // Every picture that the built scenes and the overlay ask for has been drawn: the game walks
 // through each scene (under a few states) and every path in its display list must resolve.
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <set>
 
-#include "game/frame/overlay.h"
-#include "game/main_module.h"
-#include "platform/headless/headless.h"
+#include "../harness.h"
 
 using namespace ostrel;
-namespace fs = std::filesystem;
+using ostrel::testing::Boot;
+using ostrel::testing::Harness;
+using ostrel::testing::Roots;
 
 namespace {
 
@@ -26,28 +22,14 @@ void collect(const eng::Group& g, std::set<std::string>& out) {
     }
 }
 
-struct Walk {
-    std::string dir;
-    eng::headless::Runtime rt;
-    std::unique_ptr<MainModule> app;
+struct Walk : Harness {
     std::set<std::string> paths;
-    explicit Walk(const std::string& lang) {
-        std::string t = (fs::temp_directory_path() / "ostrel-art-XXXXXX").string();
-        dir = mkdtemp(t.data());
-        rt.device.documents = dir;
-        rt.device.language = lang;
-        // Only the rendered art: a picture must come from a source under art/.
-        rt.device.resources = {OSTREL_BINARY_DIR "/resources"};
-        app = std::make_unique<MainModule>(rt.e());
-        app->start();
+    // Only the rendered art: a picture must come from a source under art/.
+    explicit Walk(const std::string& lang)
+        : Harness({.boot = Boot::Launch, .roots = Roots::ArtOnly, .lang = lang, .string_keys = false}) {
         gather();  // the start-up pictures
         rt.wait(4200);
     }
-    ~Walk() {
-        app.reset();
-        fs::remove_all(dir);
-    }
-    Game& g() { return app->game(); }
     void gather() { collect(rt.e().root(), paths); }
     void visit(const std::string& scene, eng::Params p = {}) {
         g().changeScene(scene, eng::Effect::None, 0, p);

@@ -1,44 +1,18 @@
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 
-#include "game/main_module.h"
-#include "platform/headless/headless.h"
+#include "../harness.h"
 
 using namespace ostrel;
+using ostrel::testing::Boot;
+using ostrel::testing::Harness;
 namespace fs = std::filesystem;
 
 namespace {
-struct Launch {
-    std::string dir;
-    std::vector<std::string> trace;
-    eng::headless::Runtime rt;
-    std::unique_ptr<MainModule> app;
-    explicit Launch(const std::string& platform = "Android", const std::string& lang = "en") {
-        std::string t = (fs::temp_directory_path() / "ostrel-main-XXXXXX").string();
-        dir = mkdtemp(t.data());
-        rt.device.documents = dir;
-        rt.device.platform = platform;
-        rt.device.language = lang;
-        rt.device.resources = {OSTREL_SOURCE_DIR "/assets"};
-        rt.e().setTraceSink([this](const std::string& s) { trace.push_back(s); });
-        GameOptions o;
-        o.string_keys = true;
-        app = std::make_unique<MainModule>(rt.e(), o);
-        app->start();
-    }
-    ~Launch() {
-        app.reset();
-        fs::remove_all(dir);
-    }
-    int count(const std::string& line) const {
-        return static_cast<int>(std::count(trace.begin(), trace.end(), line));
-    }
-    bool has(const std::string& line) const { return count(line) > 0; }
-    std::string db() const { return dir + "/ostrelDB.db"; }
+// The app launched from its logo, as the device starts it.
+struct Launch : Harness {
+    explicit Launch(const std::string& platform = "Android", const std::string& lang = "en")
+        : Harness({.boot = Boot::Launch, .lang = lang, .platform = platform}) {}
 };
 }  // namespace
 
@@ -81,18 +55,8 @@ TEST(StartUp, SuspendDuringTheLogoWritesNothingAfterwardsPartsSixAndSeven) {
     l.app->game().state.step[3][2] = 7;
     l.rt.e().lifecycle(eng::Lifecycle::Suspend);
     EXPECT_EQ(l.count("console SAVE_EVENT"), before + 1);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(l.db().c_str(), &db), SQLITE_OK);
-    auto one = [&](const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        int v = -1;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            v = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        return v;
-    };
-    EXPECT_EQ(one("SELECT COUNT(*) FROM sqlite_master WHERE type='table'"), 12);
-    sqlite3_close(db);
+    ASSERT_TRUE(fs::exists(l.db()));
+    EXPECT_EQ(l.row("SELECT COUNT(*) FROM sqlite_master WHERE type='table'", {}), 12);
     l.rt.e().lifecycle(eng::Lifecycle::Resume);
     l.rt.e().lifecycle(eng::Lifecycle::Exit);
     EXPECT_EQ(l.count("console SAVE_EVENT"), before + 2);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../harness.h"
 #include "game/frame/save_store.h"
 
 namespace fs = std::filesystem;
@@ -74,12 +75,6 @@ std::set<std::string> tablesOf(const std::set<std::string>& rows) {
     return out;
 }
 
-std::string makeTempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "ostrel-store-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
-
 // Every stored value changed to something the seeds do not hold.
 void changeEverything(GameState& s) {
     s.stage = 9;
@@ -112,11 +107,8 @@ void failOn(const std::string& db, const std::string& table, const std::string& 
 
 class Store : public ::testing::Test {
   protected:
-    ~Store() override {
-        chmod(dir.c_str(), 0755);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    // The folder may have been made read-only; its removal needs it writable again.
+    ~Store() override { chmod(dir.c_str(), 0755); }
 
     SaveStore makeStore(GameState& s, const std::string& p) {
         return SaveStore(s, p, [this](const std::string& l) { lines.push_back(l); });
@@ -139,7 +131,8 @@ class Store : public ::testing::Test {
         }));
     }
 
-    std::string dir = makeTempDir();
+    ostrel::testing::TempDir tmp{"ostrel-store"};
+    std::string dir = tmp.path();
     std::string path = dir + "/ostrelDB.db";
     std::vector<std::string> lines;
     GameState state;

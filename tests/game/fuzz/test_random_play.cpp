@@ -1,21 +1,15 @@
 // Random play from a new game: taps, drags, waits, alert answers and the back key for half an
 // hour of virtual time. Fails on a crash, a thrown error, or a broken invariant of the state
 // or the save store. Quitting through the back key relaunches on the same data folder.
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <iostream>
 #include <map>
 #include <random>
 #include <set>
 
-#include "game/main_module.h"
-#include "platform/headless/headless.h"
+#include "../harness.h"
 
 using namespace ostrel;
-namespace fs = std::filesystem;
+using namespace ostrel::testing;
 
 namespace {
 
@@ -24,35 +18,24 @@ const char* const kTables[] = {"SOUND", "STORY", "GAME_STEP", "KEY", "NOTEBOOK",
 
 std::map<std::string, int> rowCounts(const std::string& db_path) {
     std::map<std::string, int> out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(db_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        for (const char* t : kTables) {
-            sqlite3_stmt* st = nullptr;
-            std::string sql = std::string("SELECT COUNT(*) FROM \"") + t + "\"";
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-                out[t] = sqlite3_column_int(st, 0);
-            sqlite3_finalize(st);
-        }
-    }
-    sqlite3_close(db);
+    StoreFile db(db_path);
+    for (const char* t : kTables)
+        if (int n = db.row(std::string("SELECT COUNT(*) FROM \"") + t + "\"", {}); n >= 0) out[t] = n;
     return out;
 }
 
-struct Launched {
-    eng::headless::Runtime rt;
-    std::unique_ptr<MainModule> app;
-    std::set<std::string>* scenes;
-    Launched(const std::string& dir, unsigned seed, std::set<std::string>* seen) : rt(seed), scenes(seen) {
-        rt.device.documents = dir;
-        rt.e().setTraceSink([this](const std::string& l) {
-            if (l.rfind("scene ", 0) == 0) scenes->insert(l.substr(6, l.find(' ', 6) - 6));
-        });
-        rt.device.resources = {OSTREL_SOURCE_DIR "/assets", OSTREL_BINARY_DIR "/resources"};
-        app = std::make_unique<MainModule>(rt.e());
-        app->start();
+// The app launched on the data folder of the run, past its logo.
+struct Launched : Harness {
+    Launched(const std::string& dir, unsigned seed)
+        : Harness({.boot = Boot::Launch, .roots = Roots::AssetsAndArt, .string_keys = false,
+                   .seed = seed, .data_dir = dir}) {
         rt.wait(4200);
     }
-    ~Launched() { app.reset(); }
+    // Scene names entered since the last call; the trace is let go.
+    void harvest(std::set<std::string>& scenes) {
+        for (const auto& l : lines("scene ")) scenes.insert(l.substr(6, l.find(' ', 6) - 6));
+        trace.clear();
+    }
 };
 
 void checkState(const GameState& s, double at) {
@@ -74,12 +57,12 @@ void checkState(const GameState& s, double at) {
 }  // namespace
 
 TEST(RandomPlay, HalfAnHourOfRandomInputKeepsTheGameSound) {
-    std::string tmpl = (fs::temp_directory_path() / "ostrel-fuzz-XXXXXX").string();
-    std::string dir = mkdtemp(tmpl.data());
+    TempDir tmp("ostrel-fuzz");
+    const std::string& dir = tmp.path();
     const std::string db = dir + "/ostrelDB.db";
     std::mt19937 rng(20270101);
     std::set<std::string> seen;
-    auto run = std::make_unique<Launched>(dir, 7, &seen);
+    auto run = std::make_unique<Launched>(dir, 7);
     const auto counts = rowCounts(db);
     ASSERT_EQ(counts.size(), 12u);
     double virtual_ms = 0;
@@ -111,14 +94,18 @@ TEST(RandomPlay, HalfAnHourOfRandomInputKeepsTheGameSound) {
         virtual_ms += rt.e().now() - before;
         ++actions;
         checkState(run->app->game().state, virtual_ms);
+        run->harvest(seen);
         if (::testing::Test::HasFatalFailure()) break;
         if (rt.e().quitRequested()) {
             run.reset();
-            run = std::make_unique<Launched>(dir, static_cast<unsigned>(actions), &seen);
+            run = std::make_unique<Launched>(dir, static_cast<unsigned>(actions));
             ++relaunches;
         }
-        if (actions % 2000 == 0) ASSERT_EQ(rowCounts(db), counts) << "after " << actions << " actions";
+        if (actions % 2000 == 0) {
+            ASSERT_EQ(rowCounts(db), counts) << "after " << actions << " actions";
+        }
     }
+    run->harvest(seen);
     run.reset();
     EXPECT_EQ(rowCounts(db), counts);
     std::string names;
@@ -126,5 +113,4 @@ TEST(RandomPlay, HalfAnHourOfRandomInputKeepsTheGameSound) {
     std::cout << actions << " actions, " << relaunches << " relaunches; scenes: " << names << "\n";
     RecordProperty("actions", actions);
     RecordProperty("relaunches", relaunches);
-    fs::remove_all(dir);
 }

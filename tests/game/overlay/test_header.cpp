@@ -15,12 +15,12 @@ TEST(Header, ButtonsFollowGameStepAndHidingHidesAll) {
                          Case{3, true, true, false}, Case{4, true, true, true}}) {
         SCOPED_TRACE(c.game_step);
         Harness h;
-        h.s().game_step = c.game_step;
-        h.s().stage = 5;
+        h.st().game_step = c.game_step;
+        h.st().stage = 5;
         h.game->visible_header(true);
         EXPECT_TRUE(h.o().header_bg->visible);
         EXPECT_TRUE(h.o().stage_name[5]->visible);
-        EXPECT_TRUE(h.o().candle[h.s().brifhtLevel_stage[5]]->visible);
+        EXPECT_TRUE(h.o().candle[h.st().brifhtLevel_stage[5]]->visible);
         EXPECT_EQ(h.o().notebookBtn->visible, c.notebook);
         EXPECT_EQ(h.o().keyBtn->visible, c.key);
         EXPECT_EQ(h.o().transBtn->visible, c.trans);
@@ -34,15 +34,15 @@ TEST(Header, ButtonsFollowGameStepAndHidingHidesAll) {
 
 TEST(Header, TheHallShowsItsNameAndTheFloorsCandle) {
     Harness h;
-    h.s().stage = 0;
-    h.s().floor_flag = 2;
-    h.s().brifhtLevel_hall[2] = 1;
+    h.st().stage = 0;
+    h.st().floor_flag = 2;
+    h.st().brifhtLevel_hall[2] = 1;
     h.game->visible_header(true);
     EXPECT_TRUE(h.o().stage_name[0]->visible);
     EXPECT_TRUE(h.o().candle[1]->visible);
     EXPECT_FALSE(h.o().candle[0]->visible);
     // A change of light refreshes the candle.
-    h.s().brifhtLevel_hall[2] = 0;
+    h.st().brifhtLevel_hall[2] = 0;
     h.game->visible_header(true);
     EXPECT_TRUE(h.o().candle[0]->visible);
     EXPECT_FALSE(h.o().candle[1]->visible);
@@ -62,10 +62,10 @@ TEST(ViewButtons, TurnTheRingWithWrapAndSlides) {
         SCOPED_TRACE(c.scene);
         Harness h;
         h.enterRoom(c.stage, c.view);
-        const std::string from = h.s().now_scene_ID;
+        const std::string from = h.st().now_scene_ID;
         h.tap(c.left ? 35 : 285, 450);
         EXPECT_EQ(h.count("scene " + c.scene + " " + c.effect + " 500"), 1);
-        EXPECT_EQ(h.s().old_scene_ID, from);
+        EXPECT_EQ(h.st().old_scene_ID, from);
     }
 }
 
@@ -84,10 +84,10 @@ TEST(ViewButtons, TheTurningViewOnlyCallsTurnEvent) {
 namespace {
 // A game at game_step 5 whose character shows in form `form` in room `stage` (0: the hall).
 void prepare(Harness& h, int stage, int form) {
-    h.s().game_step = 5;
-    h.s().stage = stage;
-    h.s().chara_flag = form;
-    h.s().now_scene_ID = stage == 0 ? "hall" : "stage" + std::to_string(stage) + ".view1";
+    h.st().game_step = 5;
+    h.st().stage = stage;
+    h.st().chara_flag = form;
+    h.st().now_scene_ID = stage == 0 ? "hall" : "stage" + std::to_string(stage) + ".view1";
     h.game->visible_header(true);
     h.game->visible_chara(true);
 }
@@ -115,22 +115,22 @@ TEST(Transform, RefusalsInOrder) {
         SCOPED_TRACE(c.what);
         Harness h;
         prepare(h, c.stage, c.form);
-        h.s().floor_flag = 1;
-        h.s().brifhtLevel_hall[1] = c.hall_light;
-        if (c.light >= 0) h.s().brifhtLevel_stage[c.stage] = c.light;
-        h.s().step[17][1] = c.step17;
-        h.s().itemSelect_flag = 9;
+        h.st().floor_flag = 1;
+        h.st().brifhtLevel_hall[1] = c.hall_light;
+        if (c.light >= 0) h.st().brifhtLevel_stage[c.stage] = c.light;
+        h.st().step[17][1] = c.step17;
+        h.st().itemSelect_flag = 9;
         h.trace.clear();
         h.tap(100, 75);
         if (c.line.empty()) {
-            EXPECT_EQ(h.s().chara_flag, c.form == 1 ? 4 : 3);
-            EXPECT_EQ(h.s().itemSelect_flag, 0);
+            EXPECT_EQ(h.st().chara_flag, c.form == 1 ? 4 : 3);
+            EXPECT_EQ(h.st().itemSelect_flag, 0);
             EXPECT_EQ(h.count("sound SE 2 0"), 1);
-            EXPECT_EQ(h.o().chara->sequence(), std::to_string(h.s().chara_flag));
+            EXPECT_EQ(h.o().chara->sequence(), std::to_string(h.st().chara_flag));
         } else {
             EXPECT_EQ(h.lastLine(), c.line);
-            EXPECT_EQ(h.s().chara_flag, c.form);
-            EXPECT_EQ(h.s().itemSelect_flag, 9);
+            EXPECT_EQ(h.st().chara_flag, c.form);
+            EXPECT_EQ(h.st().itemSelect_flag, 9);
         }
     }
 }
@@ -139,17 +139,17 @@ TEST(Transform, APressDuringAChangeRestartsTheSameChange) {
     Harness h;
     prepare(h, 5, 1);
     h.tap(100, 75);
-    ASSERT_EQ(h.s().chara_flag, 4);
+    ASSERT_EQ(h.st().chara_flag, 4);
     h.rt.wait(500);
     EXPECT_GT(h.o().chara->sequenceIndex(), 0);
     h.trace.clear();
     h.tap(100, 75);
-    EXPECT_EQ(h.s().chara_flag, 4);
+    EXPECT_EQ(h.st().chara_flag, 4);
     EXPECT_EQ(h.count("sound SE 2 0"), 1);
     EXPECT_EQ(h.o().chara->sequence(), "4");
     EXPECT_LE(h.o().chara->sequenceIndex(), 1);
     h.rt.wait(1000);
-    EXPECT_EQ(h.s().chara_flag, 2);
+    EXPECT_EQ(h.st().chara_flag, 2);
     EXPECT_EQ(h.lastLine(), "line 1 word_trans_2");
     EXPECT_EQ(h.row("SAVE", "CHARA", 1), 2);
 }
@@ -166,13 +166,13 @@ TEST(Transform, AChangeEndsWithItsLineAndSavesTheForm) {
         SCOPED_TRACE(c.line);
         Harness h;
         prepare(h, c.stage, c.from);
-        h.s().brifhtLevel_stage[5] = 1;
-        h.s().step[17][1] = 17;
+        h.st().brifhtLevel_stage[5] = 1;
+        h.st().step[17][1] = 17;
         h.tap(100, 75);
         h.rt.wait(899);
-        EXPECT_NE(h.s().chara_flag, c.to);
+        EXPECT_NE(h.st().chara_flag, c.to);
         h.rt.wait(20);
-        EXPECT_EQ(h.s().chara_flag, c.to);
+        EXPECT_EQ(h.st().chara_flag, c.to);
         EXPECT_EQ(h.lastLine(), c.line);
         EXPECT_EQ(h.row("SAVE", "CHARA", 1), c.to);
     }
@@ -180,8 +180,8 @@ TEST(Transform, AChangeEndsWithItsLineAndSavesTheForm) {
 
 TEST(Transform, TheDrugEventMovesOnOnlyAfterTheChangeIntoForm2) {
     Harness h;
-    h.s().game_step = 4;
-    h.s().stage = 5;
+    h.st().game_step = 4;
+    h.st().stage = 5;
     int beats = 0;
     h.game->callbacks.add(4, "getTransDrug_2", [&] { ++beats; });
     // Shows and hides of the character restart the short one-frame runs: nothing moves on.
@@ -190,13 +190,13 @@ TEST(Transform, TheDrugEventMovesOnOnlyAfterTheChangeIntoForm2) {
     h.game->visible_chara(true);
     h.rt.wait(200);
     EXPECT_EQ(beats, 0);
-    EXPECT_EQ(h.s().chara_flag, 1);
+    EXPECT_EQ(h.st().chara_flag, 1);
     // The event's own change into form 2.
-    h.s().chara_flag = 4;
+    h.st().chara_flag = 4;
     h.game->visible_chara(true);
     h.rt.wait(950);
     EXPECT_EQ(beats, 1);
-    EXPECT_EQ(h.s().chara_flag, 2);
+    EXPECT_EQ(h.st().chara_flag, 2);
     EXPECT_TRUE(h.lines().empty());  // no change line during the event
     h.game->visible_chara(true);
     h.rt.wait(200);
@@ -211,15 +211,15 @@ TEST(Transform, TheButtonDuringTheDrugEventDrinksAtBeats9And10) {
         SCOPED_TRACE(c.beat);
         Harness h;
         prepare(h, 5, 1);
-        h.s().game_step = 4;
-        h.s().step[5][3] = c.beat;
+        h.st().game_step = 4;
+        h.st().step[5][3] = c.beat;
         int calls = 0;
         h.game->callbacks.add(4, "getTransDrug_2", [&] { ++calls; });
         h.trace.clear();
         h.tap(100, 75);
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(h.s().step[5][3], c.after);
-        EXPECT_EQ(h.s().chara_flag, 1);
+        EXPECT_EQ(h.st().step[5][3], c.after);
+        EXPECT_EQ(h.st().chara_flag, 1);
         EXPECT_EQ(h.count("sound SE 2 0"), 0);
     }
 }
@@ -228,8 +228,8 @@ TEST(Character, TouchLinesDependOnGameStepAndRoom17SaysNothing) {
     for (int step : {0, 1, 2, 7}) {
         SCOPED_TRACE(step);
         Harness h;
-        h.s().game_step = step;
-        h.s().stage = 3;
+        h.st().game_step = step;
+        h.st().stage = 3;
         h.game->visible_chara(true);
         std::set<std::string> seen;
         for (int i = 0; i < 120; ++i) {
@@ -246,7 +246,7 @@ TEST(Character, TouchLinesDependOnGameStepAndRoom17SaysNothing) {
         }
     }
     Harness h;
-    h.s().stage = 17;
+    h.st().stage = 17;
     h.game->visible_chara(true);
     h.tap(290, 400);
     EXPECT_TRUE(h.lines().empty());

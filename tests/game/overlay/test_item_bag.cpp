@@ -10,7 +10,7 @@ constexpr double kSlotY = 370;
 constexpr double kLargeX = 160, kLargeY = 220;
 
 void carry(Harness& h, std::initializer_list<int> items) {
-    for (int n : items) h.s().item_flag[n] = 1;
+    for (int n : items) h.st().item_flag[n] = 1;
 }
 void openBag(Harness& h) {
     h.game->visible_itemBtn(true);
@@ -22,7 +22,7 @@ void openBag(Harness& h) {
 TEST(ItemBag, EmptyBagSaysNoItem) {
     Harness h;
     openBag(h);
-    EXPECT_EQ(h.s().itemHave_count, 0);
+    EXPECT_EQ(h.st().itemHave_count, 0);
     EXPECT_TRUE(h.o().selectItemView_bg->visible);
     h.tap(160, 200);
     EXPECT_EQ(h.lastLine(), "line 1 no_item");
@@ -36,7 +36,7 @@ TEST(ItemBag, ItemsTakeSlotsInItemOrderWhateverTheOrderOfPickUp) {
         h.tapMask();
     }
     openBag(h);
-    EXPECT_EQ(h.s().itemHave_count, 3);
+    EXPECT_EQ(h.st().itemHave_count, 3);
     EXPECT_EQ(h.o().posi[4], 1);
     EXPECT_EQ(h.o().posi[9], 2);
     EXPECT_EQ(h.o().posi[37], 3);
@@ -45,7 +45,7 @@ TEST(ItemBag, ItemsTakeSlotsInItemOrderWhateverTheOrderOfPickUp) {
     EXPECT_FALSE(h.o().item_bg[4]->visible);
     EXPECT_EQ(h.o().scrollView->contentWidth(), 210);
     // The last pick-up is selected and framed.
-    EXPECT_EQ(h.s().itemSelect_flag, 4);
+    EXPECT_EQ(h.st().itemSelect_flag, 4);
     EXPECT_TRUE(h.o().selectItem_bg->visible);
     EXPECT_EQ(h.o().selectItem_bg->x, h.o().item[4]->x);
 }
@@ -61,15 +61,15 @@ TEST(ItemBag, ASidewaysDragOnAnIconScrollsInsteadOfSelecting) {
     h.rt.move(slotX(2) - 100, kSlotY);
     EXPECT_EQ(h.o().scrollView->scrollX(), 100);
     h.rt.up(slotX(2) - 100, kSlotY);
-    EXPECT_EQ(h.s().itemSelect_flag, 0);
+    EXPECT_EQ(h.st().itemSelect_flag, 0);
     // A tap after the scroll selects the icon under the finger.
     h.tap(slotX(4), kSlotY);  // slot 4 on screen is slot 5 of the row after 100 points
-    EXPECT_EQ(h.s().itemSelect_flag, 6);
+    EXPECT_EQ(h.st().itemSelect_flag, 6);
     // A small wobble is still a tap.
     h.rt.down(slotX(1), kSlotY);
     h.rt.move(slotX(1) + 4, kSlotY + 3);
     h.rt.up(slotX(1) + 4, kSlotY + 3);
-    EXPECT_NE(h.s().itemSelect_flag, 6);
+    EXPECT_NE(h.st().itemSelect_flag, 6);
 }
 
 TEST(ItemBag, SelectingAndTheLargeView) {
@@ -77,13 +77,13 @@ TEST(ItemBag, SelectingAndTheLargeView) {
     carry(h, {9, 10});
     openBag(h);
     h.tap(slotX(1), kSlotY);
-    EXPECT_EQ(h.s().itemSelect_flag, 9);
+    EXPECT_EQ(h.st().itemSelect_flag, 9);
     EXPECT_TRUE(h.o().itemSelect[9]->visible);
     EXPECT_FALSE(h.o().itemView[9]->visible);
     h.tap(slotX(1), kSlotY);  // the selected one again: large
     EXPECT_TRUE(h.o().itemView[9]->visible);
     h.tap(slotX(2), kSlotY);  // another: selected, the large picture stays
-    EXPECT_EQ(h.s().itemSelect_flag, 10);
+    EXPECT_EQ(h.st().itemSelect_flag, 10);
     EXPECT_FALSE(h.o().itemSelect[9]->visible);
     EXPECT_TRUE(h.o().itemSelect[10]->visible);
     EXPECT_TRUE(h.o().itemView[9]->visible);
@@ -100,16 +100,16 @@ TEST(ItemBag, FormBoundItemsAreRefusedInForm2AndDuringTheChangeToIt) {
         SCOPED_TRACE(c.form);
         Harness h;
         carry(h, {8, 9});
-        h.s().chara_flag = c.form;
-        h.s().itemSelect_flag = 9;
+        h.st().chara_flag = c.form;
+        h.st().itemSelect_flag = 9;
         openBag(h);
         h.tap(slotX(1), kSlotY);
         if (c.refused) {
             EXPECT_EQ(h.lastLine(), "line 1 item_notuse");
-            EXPECT_EQ(h.s().itemSelect_flag, 9);
+            EXPECT_EQ(h.st().itemSelect_flag, 9);
         } else {
             EXPECT_TRUE(h.lines().empty());
-            EXPECT_EQ(h.s().itemSelect_flag, 8);
+            EXPECT_EQ(h.st().itemSelect_flag, 8);
         }
     }
 }
@@ -135,18 +135,18 @@ TEST(ItemBag, CombinationsWorkOneWayOnly) {
         carry(h, {c.shown, c.selected});
         openBag(h);
         h.o().itemView[c.shown]->visible = true;
-        h.s().itemSelect_flag = c.selected;
+        h.st().itemSelect_flag = c.selected;
         h.tap(kLargeX, kLargeY);
         EXPECT_EQ(h.lastLine(), c.line);
         for (int n : c.used) {
-            EXPECT_EQ(h.s().item_flag[n], 2) << n;
+            EXPECT_EQ(h.st().item_flag[n], 2) << n;
             EXPECT_EQ(h.row("ITEM", "FLAG", n), 2) << n;
         }
-        for (int n : c.kept) EXPECT_EQ(h.s().item_flag[n], 1) << n;
+        for (int n : c.kept) EXPECT_EQ(h.st().item_flag[n], 1) << n;
         if (c.made) {
-            EXPECT_EQ(h.s().item_flag[c.made], 1);
+            EXPECT_EQ(h.st().item_flag[c.made], 1);
             EXPECT_EQ(h.row("ITEM", "FLAG", c.made), 1);
-            EXPECT_EQ(h.s().itemSelect_flag, c.made);
+            EXPECT_EQ(h.st().itemSelect_flag, c.made);
             EXPECT_TRUE(h.o().itemView[c.made]->visible);
             EXPECT_EQ(h.o().posi[c.made], c.made == 31 ? 2 : 1);  // the bag is laid out again
         }
@@ -156,14 +156,14 @@ TEST(ItemBag, CombinationsWorkOneWayOnly) {
 TEST(ItemBag, LostItemKeepsAnotherSelection) {
     Harness h;
     carry(h, {9, 10});
-    h.s().itemSelect_flag = 9;
+    h.st().itemSelect_flag = 9;
     h.game->visible_itemBtn(true);
     h.game->lostItem(10, 2);
-    EXPECT_EQ(h.s().itemSelect_flag, 9);
+    EXPECT_EQ(h.st().itemSelect_flag, 9);
     EXPECT_TRUE(h.o().itemSelect[9]->visible);
     EXPECT_EQ(h.row("ITEM", "FLAG", 10), 2);
     h.game->lostItem(9, 0);
-    EXPECT_EQ(h.s().itemSelect_flag, 0);
+    EXPECT_EQ(h.st().itemSelect_flag, 0);
     EXPECT_FALSE(h.o().itemSelect[9]->visible);
     EXPECT_EQ(h.row("ITEM", "FLAG", 9), 0);
 }
@@ -171,7 +171,7 @@ TEST(ItemBag, LostItemKeepsAnotherSelection) {
 namespace {
 void startPoem(Harness& h) {
     carry(h, {39, 9});
-    h.s().itemSelect_flag = 9;
+    h.st().itemSelect_flag = 9;
     openBag(h);
     h.o().itemView[39]->visible = true;
     h.tap(kLargeX, kLargeY);
@@ -216,7 +216,7 @@ TEST(Poem, ScrollsWithItsMusicPausesWhileTouchedAndResumesTheRoomMusic) {
 
 TEST(Poem, SilentWithMusicOffAndCancelDoesNothing) {
     Harness h;
-    h.s().BGM_flag = 0;
+    h.st().BGM_flag = 0;
     h.game->playSounds(stageBGM, "BGM", -1);
     startPoem(h);
     h.rt.e().alerts.choose(2);
@@ -232,25 +232,25 @@ TEST(ItemHelp, OpensOnPage1WrapsBothWaysAndClosesWithTheBag) {
     Harness h;
     openBag(h);
     h.tap(40, 105);
-    EXPECT_EQ(h.s().howto_item_flag, 1);
+    EXPECT_EQ(h.st().howto_item_flag, 1);
     EXPECT_TRUE(h.o().howto_item[1]->visible);
     EXPECT_TRUE(h.o().howto_item_leftBtn->visible);
     h.tap(100, 395);
-    EXPECT_EQ(h.s().howto_item_flag, 3);
+    EXPECT_EQ(h.st().howto_item_flag, 3);
     EXPECT_TRUE(h.o().howto_item[3]->visible);
     EXPECT_FALSE(h.o().howto_item[1]->visible);
     h.tap(220, 395);
-    EXPECT_EQ(h.s().howto_item_flag, 1);
+    EXPECT_EQ(h.st().howto_item_flag, 1);
     h.tap(220, 395);
-    EXPECT_EQ(h.s().howto_item_flag, 2);
+    EXPECT_EQ(h.st().howto_item_flag, 2);
     h.tap(160, 200);  // a tap on the page closes the help
-    EXPECT_EQ(h.s().howto_item_flag, 0);
+    EXPECT_EQ(h.st().howto_item_flag, 0);
     EXPECT_FALSE(h.o().howto_item[2]->visible);
     h.tap(40, 105);
-    ASSERT_EQ(h.s().howto_item_flag, 1);
+    ASSERT_EQ(h.st().howto_item_flag, 1);
     h.game->itemMenuOpenClose(false);
     h.game->itemMenuOpenClose(true);
-    EXPECT_EQ(h.s().howto_item_flag, 0);
+    EXPECT_EQ(h.st().howto_item_flag, 0);
     for (int p = 1; p <= 3; ++p) EXPECT_FALSE(h.o().howto_item[p]->visible);
     EXPECT_FALSE(h.o().howto_item_rightBtn->visible);
 }

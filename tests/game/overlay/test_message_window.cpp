@@ -69,12 +69,12 @@ TEST(MessageWindow, GetKeyRunsTheKeyHowToOnlyBelowGameStep3) {
          {Case{2, 3, true}, Case{0, 3, true}, Case{3, 3, false}, Case{6, 6, false}}) {
         SCOPED_TRACE(c.game_step);
         Harness h;
-        h.s().game_step = c.game_step;
+        h.st().game_step = c.game_step;
         h.o().arrow->visible = true;
         h.o().word_flag = "get_key";
         h.game->wordOpen("found a key", 1);
         h.tap(160, 240);
-        EXPECT_EQ(h.s().game_step, c.after);
+        EXPECT_EQ(h.st().game_step, c.after);
         EXPECT_EQ(h.o().arrow->visible, c.howto);
         if (c.howto) {
             EXPECT_EQ(h.lastLine(), "line 2 word_howto_key");
@@ -99,7 +99,7 @@ TEST(MessageWindow, GetTransDrugCallsTheBeatOfViews1And3Only) {
         std::vector<std::string> called;
         h.game->callbacks.add(9, "getTransDrug_1", [&] { called.push_back("1"); });
         h.game->callbacks.add(9, "getTransDrug_2", [&] { called.push_back("2"); });
-        h.s().view = view;
+        h.st().view = view;
         h.o().word_flag = "get_transDrug";
         h.game->wordOpen("drink", 1);
         h.tap(160, 240);
@@ -136,8 +136,8 @@ TEST(Mask, AnEmptyFlagSwallowsTheTapAndNothingElse) {
 
 TEST(Mask, GetTransDrugClosesTheNotebookAndAdvancesTheEventOnce) {
     Harness h;
-    h.s().game_step = 4;
-    h.s().view = 1;
+    h.st().game_step = 4;
+    h.st().view = 1;
     int beats = 0;
     h.game->callbacks.add(3, "getTransDrug_1", [&] { ++beats; });
     h.game->getNotebook(8);
@@ -166,7 +166,7 @@ TEST(Mask, StageCageClosesTheBagThenCallsTheRoom) {
 TEST(HowTo, TheWholeChainWithItsSavesAndArrowPlaces) {
     Harness h;
     h.enterRoom(1, 1);
-    ASSERT_EQ(h.s().game_step, 0);
+    ASSERT_EQ(h.st().game_step, 0);
     h.game->callbacks.add(h.rt.e().scenes.find("stage1.view1")->owner(), "first_notebook",
                           [&] { h.game->getNotebook(1); });
     h.o().word_flag = "first_notebook";
@@ -182,8 +182,8 @@ TEST(HowTo, TheWholeChainWithItsSavesAndArrowPlaces) {
     EXPECT_EQ(h.o().word_flag, "get_notebook");
 
     h.tap(160, 240);
-    EXPECT_EQ(h.s().game_step, 1);
-    EXPECT_EQ(h.s().step[1][1], 1);
+    EXPECT_EQ(h.st().game_step, 1);
+    EXPECT_EQ(h.st().step[1][1], 1);
     EXPECT_EQ(h.row("STEP", "FLAG", 1, 1), 0);  // the room saves its own counter
     EXPECT_EQ(h.row("GAME_STEP", "FLAG", 3), 1);
     EXPECT_TRUE(h.o().header_bg->visible);
@@ -208,7 +208,7 @@ TEST(HowTo, TheWholeChainWithItsSavesAndArrowPlaces) {
     h.game->getNotebook(5);
     h.tapMask();
     EXPECT_FALSE(h.lineShown());
-    EXPECT_EQ(h.s().game_step, 1);
+    EXPECT_EQ(h.st().game_step, 1);
 }
 
 TEST(RoomCallbacks, GoWithTheSceneThatRegisteredThem) {

@@ -10,7 +10,7 @@ double indexY(int n) { return 142 + 30 * n - 15; }
 constexpr double kBookmarkX = 300, kIndexMarkY = 187, kHintMarkY = 257;
 
 void openFromHeader(Harness& h) {
-    h.s().game_step = 3;
+    h.st().game_step = 3;
     h.game->visible_header(true);
     h.tap(20, 75);
     ASSERT_TRUE(h.o().notebook->visible);
@@ -52,7 +52,7 @@ TEST(Notebook, LabelsBeforeAndAfterFiling) {
 TEST(Notebook, TheMemoTextIsFilledWithTheName) {
     Harness h;
     h.game->strings.setKeyMode(false);
-    h.s().game_step = 2;
+    h.st().game_step = 2;
     h.game->getNotebook(1);
     EXPECT_NE(h.o().notebook_content->text.find(h.game->strings.charaName()), std::string::npos);
     EXPECT_EQ(h.o().notebook_content->text.find("%s"), std::string::npos);
@@ -60,8 +60,8 @@ TEST(Notebook, TheMemoTextIsFilledWithTheName) {
 
 TEST(Notebook, BookmarksDoNothingDuringTheDrugEvent) {
     Harness h;
-    h.s().game_step = 4;
-    h.s().view = 1;
+    h.st().game_step = 4;
+    h.st().view = 1;
     int beats = 0;
     h.game->callbacks.add(2, "getTransDrug_1", [&] { ++beats; });
     h.game->getNotebook(8);
@@ -124,8 +124,8 @@ TEST(Notebook, TheHintBookmarkWaitsWhileATimedEventRuns) {
 
 TEST(KeyRing, OnlyHeldKeysShowAndEachSlotSaysItsLine) {
     Harness h;
-    h.s().game_step = 3;
-    h.s().key_flag[keyID_piano] = 1;
+    h.st().game_step = 3;
+    h.st().key_flag[keyID_piano] = 1;
     h.game->visible_header(true);
     h.tap(59, 75);
     EXPECT_EQ(h.o().mask_flag, "key");

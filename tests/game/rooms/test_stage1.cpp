@@ -8,18 +8,11 @@ namespace {
 // Room 1 entered as from the opening or the hall: music and overlay on.
 struct Room1 : Harness {
     explicit Room1(int game_step = 1) {
-        s().game_step = game_step;
-        if (game_step >= 1) s().step[1][1] = 1;
+        st().game_step = game_step;
+        if (game_step >= 1) st().step[1][1] = 1;
     }
     void enter(int view, const std::string& from = "hall") {
-        game->changeScene("stage1.view" + std::to_string(view), eng::Effect::None, 0,
-                          {{"old_scene_ID", from}});
-        rt.frames(2);
-    }
-    // Closes the shown line with a tap on its frame.
-    void closeLine() {
-        ASSERT_TRUE(lineShown());
-        tapMask();
+        enterNow("stage1.view" + std::to_string(view), {{"old_scene_ID", from}}, 2);
     }
     void tapThenClose(double x, double y) {
         tap(x, y);
@@ -43,8 +36,8 @@ struct Room1 : Harness {
 TEST(Room1, EntrySavesMusicAndOverlay) {
     Room1 r;
     r.enter(1, "hall");
-    EXPECT_EQ(r.s().stage, 1);
-    EXPECT_EQ(r.s().view, 1);
+    EXPECT_EQ(r.st().stage, 1);
+    EXPECT_EQ(r.st().view, 1);
     EXPECT_EQ(r.count("sound BGM 2 -1"), 1);
     EXPECT_TRUE(r.o().leftBtn->visible);
     EXPECT_EQ(r.row("SAVE", "VIEW", 1), 1);
@@ -54,7 +47,7 @@ TEST(Room1, EntrySavesMusicAndOverlay) {
     r.rt.wait(600);
     EXPECT_EQ(r.rt.e().scenes.current(), "stage1.view2");
     EXPECT_EQ(r.count("sound BGM 2 -1"), 0);
-    EXPECT_EQ(r.s().view, 2);
+    EXPECT_EQ(r.st().view, 2);
     // And back: view 1 saves room, form and view every time.
     r.trace.clear();
     r.tap(35, 450);
@@ -69,13 +62,13 @@ TEST(Room1, NotebookStartsTheHowToChain) {
     r.tap(160, 250);
     EXPECT_EQ(r.lastLine(), "line 1 word_stage1_9");
     r.closeLine();  // runs first_notebook: the notebook opens on memo 1
-    EXPECT_EQ(r.s().notebook_flag[1], 1);
+    EXPECT_EQ(r.st().notebook_flag[1], 1);
     EXPECT_EQ(r.row("NOTEBOOK", "FLAG", 1), 1);
     EXPECT_EQ(r.o().mask_flag, "notebook");
     r.tapMask();  // closing the notebook at game_step 0 starts the how-to
     EXPECT_EQ(r.lastLine(), "line 1 word_stage1_10");
     r.closeLine();
-    EXPECT_EQ(r.s().game_step, 1);
+    EXPECT_EQ(r.st().game_step, 1);
     EXPECT_EQ(r.lastLine(), "line 2 word_howto_notebook");
     // The notebook is gone from the room; the screw beneath now answers.
     r.closeLine();
@@ -92,14 +85,14 @@ TEST(Room1, ScrewThenDrawer) {
     EXPECT_EQ(r.lines().back(), "line 1 word_stage1_4");
     r.tapThenClose(160, 250);
     EXPECT_EQ(r.lines().back(), "line 1 word_stage1_7");
-    EXPECT_EQ(r.s().step[1][1], 1);
+    EXPECT_EQ(r.st().step[1][1], 1);
     r.tapThenClose(160, 250);
     EXPECT_EQ(r.lines().back(), "line 1 word_stage1_8");
-    EXPECT_EQ(r.s().step[1][1], 2);
+    EXPECT_EQ(r.st().step[1][1], 2);
     EXPECT_EQ(r.row("STEP", "FLAG", 1, 1), 2);
     r.tapThenClose(200, 290);
     EXPECT_EQ(r.lines().back(), "line 1 word_stage1_5");
-    EXPECT_EQ(r.s().step[1][1], 3);
+    EXPECT_EQ(r.st().step[1][1], 3);
     // The open drawer covers the spot.
     r.tapThenClose(200, 290);
     EXPECT_EQ(r.lines().back(), "line 1 word_stage1_6");
@@ -121,7 +114,7 @@ TEST(Room1, FirstScrewTouchOfEachVisit) {
     r.trace.clear();
     r.tapThenClose(160, 250);
     EXPECT_EQ(r.lines().back(), "line 1 word_stage1_7");
-    EXPECT_EQ(r.s().step[1][1], 1);
+    EXPECT_EQ(r.st().step[1][1], 1);
 }
 
 TEST(Room1, RopeOrders) {
@@ -133,7 +126,7 @@ TEST(Room1, RopeOrders) {
         r.tap(284, 180);  // the ropes corner
         EXPECT_EQ(r.room()->shownSub(), 2);
         for (int k : c.ropes) r.pull({k});
-        EXPECT_EQ(r.s().brifhtLevel_hall[1], c.solved ? 1 : 0);
+        EXPECT_EQ(r.st().brifhtLevel_hall[1], c.solved ? 1 : 0);
         EXPECT_EQ(r.count("line 1 word_stage1_2"), c.solved ? 1 : 0);
         if (c.solved) {
             EXPECT_EQ(r.row("GAME_STEP", "FLAG", 1), 1);
@@ -177,21 +170,21 @@ TEST(Room1, DoorAndMonster) {
     EXPECT_EQ(r.room()->shownSub(), 1);
     EXPECT_TRUE(r.o().leftBtn->visible);
     // Lit floor: the door asks to leave; Cancel stays, OK leaves and raises game_step.
-    r.s().brifhtLevel_hall[1] = 1;
+    r.st().brifhtLevel_hall[1] = 1;
     r.tap(110, 190);
     EXPECT_TRUE(r.rt.e().alerts.open());
     r.rt.e().alerts.choose(2);
     EXPECT_EQ(r.rt.e().scenes.current(), "stage1.view2");
     r.tap(100, 350);
     r.rt.e().alerts.choose(1);
-    EXPECT_EQ(r.s().game_step, 2);
+    EXPECT_EQ(r.st().game_step, 2);
     EXPECT_EQ(r.row("GAME_STEP", "FLAG", 3), 2);
     r.rt.wait(600);
     EXPECT_EQ(r.rt.e().scenes.current(), "hall");
     // Leaving again keeps a higher game_step.
-    r.s().game_step = 5;
+    r.st().game_step = 5;
     r.enter(2);
     r.tap(100, 350);
     r.rt.e().alerts.choose(1);
-    EXPECT_EQ(r.s().game_step, 5);
+    EXPECT_EQ(r.st().game_step, 5);
 }

@@ -1,19 +1,18 @@
-#include "game/frame/overlay.h"
+#include "../harness.h"
 #include "game/scenes/game_over.h"
-#include "play_case.h"
 
 using namespace ostrel;
-using ostrel::testing::PlayCase;
+using ostrel::testing::Harness;
+using ostrel::testing::Roots;
 
 namespace {
 
-struct GameOverCase : PlayCase {
+struct GameOverCase : Harness {
     explicit GameOverCase(const std::string& lang = "en", bool keys = true)
-        : PlayCase(lang, keys) {}
+        : Harness({.roots = Roots::AssetsAndArt, .lang = lang, .string_keys = keys}) {}
     // Plays in a room view, then the room ends the play with `event_ID`.
     void play(const std::string& view, int room) {
-        game->changeScene(view, eng::Effect::Fade, 500, eng::Params{{"old_scene_ID", "hall"}});
-        rt.wait(600);
+        enter(view, {{"old_scene_ID", "hall"}}, 500, 100);
         st().stage = room;
         trace.clear();
     }

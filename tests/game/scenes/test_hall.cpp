@@ -1,9 +1,9 @@
-#include "game/frame/overlay.h"
+#include "../harness.h"
 #include "game/scenes/hall.h"
-#include "play_case.h"
 
 using namespace ostrel;
-using ostrel::testing::PlayCase;
+using ostrel::testing::Harness;
+using ostrel::testing::Roots;
 
 namespace {
 
@@ -22,8 +22,9 @@ class FakeView : public GameScene {
     int room_;
 };
 
-struct HallCase : PlayCase {
-    explicit HallCase(const std::string& lang = "en") : PlayCase(lang) {
+struct HallCase : Harness {
+    explicit HallCase(const std::string& lang = "en")
+        : Harness({.roots = Roots::AssetsAndArt, .lang = lang}) {
         st().howto_flag = "none";
         st().brifhtLevel_hall[1] = 1;
         st().brifhtLevel_hall[2] = 1;
@@ -36,8 +37,7 @@ struct HallCase : PlayCase {
     // Enters the hall as if leaving `from_stage`, waits for the fade, forgets the trace.
     void enterHall(int from_stage, const std::string& old = "title", bool keep_trace = false) {
         st().stage = from_stage;
-        game->changeScene("hall", eng::Effect::Fade, 500, eng::Params{{"old_scene_ID", old}});
-        rt.wait(600);
+        enter("hall", {{"old_scene_ID", old}}, 500, 100);
         if (!keep_trace) trace.clear();
     }
     // Enters in the form `chara_flag` stands for; a running change (3 or 4) is started with the
@@ -52,8 +52,6 @@ struct HallCase : PlayCase {
         EXPECT_EQ(st().chara_flag, chara_flag);
         trace.clear();
     }
-    // A tap anywhere closes the message window.
-    void closeLine() { rt.tap(160, 240); }
     void press(eng::DisplayObject* o) { rt.tap(o->x, o->y); }
     void pressRoom(int room) { press(hall().roomButton(room)); }
     void fakeView(int room) {

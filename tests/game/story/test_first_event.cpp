@@ -73,8 +73,8 @@ TEST(OpeningApproach, NoTapAdvancesPage18UntilTheTextHasFadedInAfterTheLeap) {
     o.tap();  // opens page 18
     ASSERT_EQ(o.page(), 18);
     StoryPlayer& p = *o.player();
-    EXPECT_TRUE(o.tracedSince(from, footstepsStop()));
-    EXPECT_TRUE(o.tracedSince(from, "sound SE " + std::to_string(footstep2SE) + " 0"));
+    EXPECT_TRUE(o.has(footstepsStop(), from));
+    EXPECT_TRUE(o.has("sound SE " + std::to_string(footstep2SE) + " 0", from));
     EXPECT_EQ(p.text->text, "first_text_18");
 
     // Times from the tap that opened the page.
@@ -145,8 +145,8 @@ TEST(OpeningSkip, ASeenOpeningEndsAtOnceOnRelease) {
         size_t from = o.mark();
         o.rt.tap(kSkipX, kSkipY);
         EXPECT_TRUE(o.player()->ended());
-        EXPECT_TRUE(o.tracedSince(from, "stop BGM " + std::to_string(titleBGM)));
-        EXPECT_TRUE(o.tracedSince(from, "scene " + c.next + " fade 500"));
+        EXPECT_TRUE(o.has("stop BGM " + std::to_string(titleBGM), from));
+        EXPECT_TRUE(o.has("scene " + c.next + " fade 500", from));
         EXPECT_FALSE(o.rt.audio.busy(BGM_CH)) << "the title music is off";
         o.rt.wait(600);
         EXPECT_EQ(o.rt.e().scenes.current(), c.next);
@@ -156,29 +156,29 @@ TEST(OpeningSkip, ASeenOpeningEndsAtOnceOnRelease) {
 
 TEST(OpeningSeen, TheFirstViewingMarksTheStoryAndRoom1Once) {
     Opening o;
-    ASSERT_EQ(flagRow(o.db(), "STORY", 0), 0);
-    ASSERT_EQ(flagRow(o.db(), "STAGE", 1), 0);
+    ASSERT_EQ(o.row("STORY", "FLAG", 0), 0);
+    ASSERT_EQ(o.row("STAGE", "FLAG", 1), 0);
     o.enter("title");
     o.advanceTo(25);
-    EXPECT_EQ(flagRow(o.db(), "STORY", 0), 0) << "marked when it ends, not before";
+    EXPECT_EQ(o.row("STORY", "FLAG", 0), 0) << "marked when it ends, not before";
     o.waitForText();
     o.tap();
     EXPECT_EQ(o.game->state.story_flag[storyID_OP], 1);
     EXPECT_EQ(o.game->state.stage_flag[1], 1);
-    EXPECT_EQ(flagRow(o.db(), "STORY", 0), 1);
-    EXPECT_EQ(flagRow(o.db(), "STAGE", 1), 1);
+    EXPECT_EQ(o.row("STORY", "FLAG", 0), 1);
+    EXPECT_EQ(o.row("STAGE", "FLAG", 1), 1);
     o.rt.wait(600);
 
     // A later viewing writes nothing: rows put back by hand stay as they are.
-    setFlagRow(o.db(), "STORY", 0, 0);
-    setFlagRow(o.db(), "STAGE", 1, 0);
+    o.setFlag("STORY", 0, 0);
+    o.setFlag("STAGE", 1, 0);
     o.enter("title");
     ASSERT_NE(o.player()->skip, nullptr);
     o.rt.tap(kSkipX, kSkipY);
     o.rt.wait(600);
     EXPECT_EQ(o.rt.e().scenes.current(), "title");
-    EXPECT_EQ(flagRow(o.db(), "STORY", 0), 0);
-    EXPECT_EQ(flagRow(o.db(), "STAGE", 1), 0);
+    EXPECT_EQ(o.row("STORY", "FLAG", 0), 0);
+    EXPECT_EQ(o.row("STAGE", "FLAG", 1), 0);
 }
 
 TEST(OpeningEnd, EndStoryRunsOnce) {
@@ -217,7 +217,7 @@ TEST(OpeningExit, LeavingDuringTheApproachStopsEveryLaterStep) {
     EXPECT_EQ(p.object("figure 7")->y, 490);
     EXPECT_TRUE(fig1->visible);
     EXPECT_EQ(p.text->alpha, 0);
-    EXPECT_FALSE(o.tracedSince(from, footstepsStop()));
+    EXPECT_FALSE(o.has(footstepsStop(), from));
     EXPECT_EQ(p.page(), 18);
 }
 

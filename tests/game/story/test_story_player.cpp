@@ -86,7 +86,7 @@ TEST(StoryPlayerEnding, InPlayTheOverlayGatesTapsAndTheTitleGetsReviewFlag1) {
     e.rt.wait(1100);
     size_t from = e.mark();
     e.tap();  // past the last page
-    EXPECT_TRUE(e.tracedSince(from, "stop BGM " + std::to_string(stageBGM)));
+    EXPECT_TRUE(e.has("stop BGM " + std::to_string(stageBGM), from));
     EXPECT_FALSE(e.rt.audio.busy(BGM_CH));
     e.rt.wait(600);
     EXPECT_EQ(e.rt.e().scenes.current(), "title");
@@ -106,7 +106,7 @@ TEST(StoryPlayerEnding, AReplayHasTheSkipButtonAndHandsReviewFlag0) {
     e.rt.wait(600);
     EXPECT_EQ(e.rt.e().scenes.current(), "title");
     EXPECT_EQ(TitleProbe::got.get("review_flag"), "0");
-    EXPECT_EQ(flagRow(e.db(), "STORY", storyID_ED1), 0) << "a replay writes nothing";
+    EXPECT_EQ(e.row("STORY", "FLAG", storyID_ED1), 0) << "a replay writes nothing";
 }
 
 TEST(StoryPlayerEnding, TheSeenMarkIsWrittenOnItsPageOnlyWhileUnset) {
@@ -116,9 +116,9 @@ TEST(StoryPlayerEnding, TheSeenMarkIsWrittenOnItsPageOnlyWhileUnset) {
     e.tap();
     ASSERT_EQ(e.page(), 2);
     EXPECT_EQ(e.game->state.story_flag[storyID_ED1], 1);
-    EXPECT_EQ(flagRow(e.db(), "STORY", storyID_ED1), 1);
-    EXPECT_EQ(flagRow(e.db(), "STAGE", 1), 0) << "only the opening marks room 1";
-    setFlagRow(e.db(), "STORY", storyID_ED1, 0);
+    EXPECT_EQ(e.row("STORY", "FLAG", storyID_ED1), 1);
+    EXPECT_EQ(e.row("STAGE", "FLAG", 1), 0) << "only the opening marks room 1";
+    e.setFlag("STORY", storyID_ED1, 0);
     EXPECT_FALSE(e.player()->markSeen());
-    EXPECT_EQ(flagRow(e.db(), "STORY", storyID_ED1), 0);
+    EXPECT_EQ(e.row("STORY", "FLAG", storyID_ED1), 0);
 }

@@ -242,6 +242,15 @@ void Engine::setActivityIndicator(bool on) {
     device_.setActivityIndicator(on);
 }
 
+std::vector<std::string> splitPathList(const std::string& s) {
+    std::vector<std::string> out;
+    std::stringstream ss(s);
+    std::string part;
+    while (std::getline(ss, part, ':'))
+        if (!part.empty()) out.push_back(part);
+    return out;
+}
+
 std::optional<std::string> Engine::resourcePath(const std::string& rel) const {
     if (rel.empty() || rel[0] == '/' || rel.find("..") != std::string::npos ||
         rel.find('\\') != std::string::npos)

@@ -219,6 +219,9 @@ struct ListenerHandle {
     std::uint64_t id = 0;
 };
 
+// Splits a ':'-separated list of folders, dropping empty parts.
+std::vector<std::string> splitPathList(const std::string& s);
+
 class Engine {
 public:
     static constexpr double kWidth = 320, kHeight = 480;

@@ -117,7 +117,9 @@ TEST(RandomPlay, HalfAnHourOfRandomInputKeepsTheGameSound) {
             run = std::make_unique<Launched>(dir, static_cast<unsigned>(actions), &seen);
             ++relaunches;
         }
-        if (actions % 2000 == 0) ASSERT_EQ(rowCounts(db), counts) << "after " << actions << " actions";
+        if (actions % 2000 == 0) {
+            ASSERT_EQ(rowCounts(db), counts) << "after " << actions << " actions";
+        }
     }
     run.reset();
     EXPECT_EQ(rowCounts(db), counts);

@@ -39,8 +39,7 @@ bool RoomView::firstEntry() const {
 }
 
 void RoomView::sceneCreate(const eng::Params& p) {
-    st().old_scene_ID = p.get("old_scene_ID");
-    st().now_scene_ID = sceneName();
+    takeSceneIDs(p);
     if (kind_ != ViewKind::CloseUp) {
         st().stage = stage_;
         st().view = view_;
@@ -286,23 +285,18 @@ void RoomView::passage(const std::string& to, bool kitchen) {
 }
 
 void RoomView::lightOverlays(eng::Group& g, bool dark_veil, bool warm_tint) {
-    int level = st().brifhtLevel_stage[stage_];
-    if (dark_veil) {
-        auto v = eng::newRect(&g, 0, 90, 320, 321);
-        v->anchor_x = v->anchor_y = 0;
-        v->fill = {0, 0, 0, 1};
-        v->alpha = 0.4;
-        v->visible = level == 0;
-        v->name = "darkVeil";
-    }
-    if (warm_tint) {
-        auto t = eng::newRect(&g, 0, 90, 320, 321);
-        t->anchor_x = t->anchor_y = 0;
-        t->fill = {1, 0.6f, 0.4f, 1};
-        t->alpha = 0.1;
-        t->visible = level == 2;
-        t->name = "warmTint";
-    }
+    const int level = st().brifhtLevel_stage[stage_];
+    // Over the picture band; without a handler, so touches pass through to the view.
+    auto band = [&](const char* name, eng::Color c, double alpha, bool shown) {
+        auto r = eng::newRect(&g, 0, 90, 320, 321);
+        r->anchor_x = r->anchor_y = 0;
+        r->fill = c;
+        r->alpha = alpha;
+        r->visible = shown;
+        r->name = name;
+    };
+    if (dark_veil) band("darkVeil", {0, 0, 0, 1}, 0.4, level == 0);
+    if (warm_tint) band("warmTint", {1, 0.6f, 0.4f, 1}, 0.1, level == 2);
 }
 
 eng::TweenHandle RoomView::anim(const eng::ObjPtr& o, const eng::TweenTo& t, double ms, double delay,

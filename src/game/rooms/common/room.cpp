@@ -176,8 +176,8 @@ std::shared_ptr<eng::Image> RoomView::object(eng::Group& g, const std::string& n
 
 void RoomView::say(const std::string& key, int pos) { game.wordOpen(game.getString(key), pos); }
 
-void RoomView::sayThen(const std::string& flag, const std::string& key, int pos) {
-    game.setWordFlag(flag);
+void RoomView::sayThen(const std::string& key, const std::string& follow_up, int pos) {
+    game.setWordFlag(follow_up);
     say(key, pos);
 }
 
@@ -199,7 +199,7 @@ void RoomView::memoSpot(const std::shared_ptr<eng::DisplayObject>& pic, int memo
     onTap(pic, [this, memo] {
         if (memo_touched_[memo]) return Touch::Acted;  // filed once, however often it is touched
         memo_touched_[memo] = true;
-        sayThen("get_memo_" + std::to_string(memo), "get_notebook");
+        sayThen("get_notebook", "get_memo_" + std::to_string(memo));
         return Touch::Acted;
     });
     registerMemo(memo, pic);
@@ -222,7 +222,7 @@ void RoomView::pickKey(const std::shared_ptr<eng::DisplayObject>& pic, int key, 
         game.playSounds(getSE, "SE");
         p->visible = false;
         st().key_flag[key] = 1;
-        sayThen("get_key", line);
+        sayThen(line, "get_key");
         game.store->SAVE_EVENT({4});
         return Touch::Acted;
     });

@@ -206,14 +206,13 @@ void Engine::dispatch(Phase phase, double x, double y, int id) {
     }
 }
 
-void Engine::key(const std::string& key_name, KeyPhase phase) {
-    if (key_handler_) key_handler_(key_name, phase);
+bool Engine::key(const std::string& key_name, KeyPhase phase) {
+    bool used = key_handler_ && key_handler_(key_name, phase);
     scenes.collect();
+    return used;
 }
 
-void Engine::lifecycle(Lifecycle ev) {
-    if (life_handler_) life_handler_(ev);
-}
+bool Engine::lifecycle(Lifecycle ev) { return life_handler_ && life_handler_(ev); }
 
 // ---- device services ------------------------------------------------------------------
 

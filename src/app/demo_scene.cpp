@@ -55,11 +55,7 @@ void DemoScene::sceneCreate(const eng::Params&) {
     photo->x = kPhoto.x;
     photo->y = kPhoto.y;
 
-    auto sprite = std::make_shared<eng::Sprite>();
-    sprite->sheet = kSheetPath;
-    sprite->frame_w = sprite->frame_h = 32;
-    sprite->frames_per_row = 2;
-    sprite->frame_count = 4;
+    auto sprite = eng::newSprite(nullptr, kSheetPath, 32, 32, 2, 4);
     sprite->width = kSprite.w;
     sprite->height = kSprite.h;
     sprite->x = kSprite.x + kSprite.w / 2;

@@ -17,20 +17,8 @@
 
 namespace ostrel {
 
-namespace {
-std::vector<std::string> splitRoots(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream ss(s);
-    std::string part;
-    while (std::getline(ss, part, ':'))
-        if (!part.empty()) out.push_back(part);
-    return out;
-}
-
-}  // namespace
-
 bool parseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions& o, std::string& why) {
-    o.resources = splitRoots(OSTREL_DEFAULT_RESOURCES);
+    o.resources = eng::splitPathList(OSTREL_DEFAULT_RESOURCES);
     bool res_given = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -46,7 +34,7 @@ bool parseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions& o,
             if (!next(v)) return false;
             if (!res_given) o.resources.clear();
             res_given = true;
-            for (auto& r : splitRoots(v)) o.resources.push_back(r);
+            for (auto& r : eng::splitPathList(v)) o.resources.push_back(r);
         } else if (a == "--lang") {
             if (!next(v)) return false;
             if (v != "en" && v != "ja") { why = "--lang takes en or ja"; return false; }

@@ -240,6 +240,21 @@ std::shared_ptr<Rect> newRect(Group* parent, double x, double y, double w, doubl
     return r;
 }
 
+std::shared_ptr<Sprite> newSprite(Group* parent, const std::string& sheet, double frame_w,
+                                  double frame_h, int frames_per_row, int frame_count) {
+    auto s = std::make_shared<Sprite>();
+    s->name = sheet;
+    s->sheet = sheet;
+    s->frame_w = frame_w;
+    s->frame_h = frame_h;
+    s->width = frame_w;
+    s->height = frame_h;
+    s->frames_per_row = frames_per_row;
+    s->frame_count = frame_count;
+    if (parent) parent->insert(s);
+    return s;
+}
+
 std::shared_ptr<Text> newText(Group* parent, const std::string& text, double x, double y,
                               double box_w, double box_h, const std::string& font, double size) {
     auto t = std::make_shared<Text>();

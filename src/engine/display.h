@@ -190,6 +190,10 @@ public:
 std::shared_ptr<Group> newGroup(Group* parent = nullptr);
 std::shared_ptr<Image> newImage(Group* parent, const std::string& path, double w, double h);
 std::shared_ptr<Rect> newRect(Group* parent, double x, double y, double w, double h);
+// A sprite of `frame_count` frames of frame_w x frame_h, laid out row by row in the sheet;
+// shown at the frame's size.
+std::shared_ptr<Sprite> newSprite(Group* parent, const std::string& sheet, double frame_w,
+                                  double frame_h, int frames_per_row, int frame_count);
 std::shared_ptr<Text> newText(Group* parent, const std::string& text, double x, double y,
                               double box_w, double box_h, const std::string& font, double size);
 

@@ -206,14 +206,13 @@ void Engine::dispatch(Phase phase, double x, double y, int id) {
     }
 }
 
-void Engine::key(const std::string& key_name, KeyPhase phase) {
-    if (key_handler_) key_handler_(key_name, phase);
+bool Engine::key(const std::string& key_name, KeyPhase phase) {
+    bool used = key_handler_ && key_handler_(key_name, phase);
     scenes.collect();
+    return used;
 }
 
-void Engine::lifecycle(Lifecycle ev) {
-    if (life_handler_) life_handler_(ev);
-}
+bool Engine::lifecycle(Lifecycle ev) { return life_handler_ && life_handler_(ev); }
 
 // ---- device services ------------------------------------------------------------------
 
@@ -240,6 +239,15 @@ void Engine::setActivityIndicator(bool on) {
     activity_ = on;
     spinner_->visible = on;
     device_.setActivityIndicator(on);
+}
+
+std::vector<std::string> splitPathList(const std::string& s) {
+    std::vector<std::string> out;
+    std::stringstream ss(s);
+    std::string part;
+    while (std::getline(ss, part, ':'))
+        if (!part.empty()) out.push_back(part);
+    return out;
 }
 
 std::optional<std::string> Engine::resourcePath(const std::string& rel) const {

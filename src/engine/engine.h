@@ -219,6 +219,9 @@ struct ListenerHandle {
     std::uint64_t id = 0;
 };
 
+// Splits a ':'-separated list of folders, dropping empty parts.
+std::vector<std::string> splitPathList(const std::string& s);
+
 class Engine {
 public:
     static constexpr double kWidth = 320, kHeight = 480;
@@ -255,8 +258,9 @@ public:
 
     // Input from the backend.
     void touch(Phase phase, double x, double y, int id = 0);
-    void key(const std::string& key_name, KeyPhase phase);
-    void lifecycle(Lifecycle ev);
+    // True when the game consumed the key; otherwise the system keeps its own behaviour.
+    bool key(const std::string& key_name, KeyPhase phase);
+    bool lifecycle(Lifecycle ev);
 
     // A focused object receives the rest of that touch, wherever the finger goes.
     void setFocus(const ObjPtr& obj, int touch_id);

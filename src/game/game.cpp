@@ -23,8 +23,7 @@ class StandIn : public GameScene {
 public:
     using GameScene::GameScene;
     void sceneCreate(const eng::Params& p) override {
-        game.state.old_scene_ID = p.get("old_scene_ID");
-        game.state.now_scene_ID = sceneName();
+        takeSceneIDs(p);
         auto bg = eng::newRect(&view(), 0, 0, eng::Engine::kWidth, eng::Engine::kHeight);
         bg->anchor_x = bg->anchor_y = 0;
         bg->fill = {0.08f, 0.07f, 0.1f, 1};
@@ -47,6 +46,11 @@ public:
     }
 };
 }  // namespace
+
+void GameScene::takeSceneIDs(const eng::Params& p) {
+    game.state.old_scene_ID = p.get("old_scene_ID");
+    game.state.now_scene_ID = sceneName();
+}
 
 ResourceReader resourceReader(eng::Engine& e) {
     return [&e](const std::string& rel) { return e.readResource(rel); };

@@ -38,6 +38,10 @@ class GameScene : public eng::Scene {
 public:
     explicit GameScene(Game& g) : game(g) {}
     Game& game;
+
+protected:
+    // sceneCreate's first step: `old_scene_ID` from the parameters, `now_scene_ID` this scene.
+    void takeSceneIDs(const eng::Params& p);
 };
 
 class Game {

@@ -36,15 +36,8 @@ void MainModule::start() {
     splash_ = eng::newImage(&top, "Default.png", sw, sh);
     splash_->anchor_x = splash_->anchor_y = 0;
 
-    logo_ = std::make_shared<eng::Sprite>();
+    logo_ = eng::newSprite(nullptr, "animationComapnyPattern001-portrait.png", 275, 29, 1, 47);
     logo_->name = "logo";
-    logo_->sheet = "animationComapnyPattern001-portrait.png";
-    logo_->frame_w = 275;
-    logo_->frame_h = 29;
-    logo_->frames_per_row = 1;
-    logo_->frame_count = 47;
-    logo_->width = 275;
-    logo_->height = 29;
     eng::SpriteSequence seq;
     for (int f = 1; f <= 42; ++f) seq.frames.push_back(f);
     for (auto [f, n] : {std::pair{43, 5}, {44, 3}, {45, 3}, {46, 2}, {47, 1}})

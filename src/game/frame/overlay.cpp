@@ -181,15 +181,8 @@ void Overlay::buildHeader(eng::Group& layer) {
     chara_object->alpha = 0.01;
     chara_object->on_touch = [this](eng::TouchEvent& ev) { return charaTouch(ev); };
 
-    chara = std::make_shared<eng::Sprite>();
+    chara = eng::newSprite(nullptr, "img/chara/chara_sheet.png", 180, 330, 5, 10);
     chara->name = "chara";
-    chara->sheet = "img/chara/chara_sheet.png";
-    chara->frame_w = 180;
-    chara->frame_h = 330;
-    chara->frames_per_row = 5;
-    chara->frame_count = 10;
-    chara->width = 180;
-    chara->height = 330;
     chara->xscale = chara->yscale = 0.5;
     chara->anchor_x = chara->anchor_y = 1;
     chara->x = 315;

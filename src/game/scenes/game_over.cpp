@@ -38,8 +38,7 @@ void Game::gameOver(int event_ID) {
 
 void GameOverScene::sceneCreate(const eng::Params& p) {
     GameState& s = game.state;
-    s.old_scene_ID = p.get("old_scene_ID");
-    s.now_scene_ID = "game_over";
+    takeSceneIDs(p);
     s.stage = 0;
     s.view = 0;
     event_ID_ = p.getInt("event_ID");

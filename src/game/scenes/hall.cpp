@@ -75,8 +75,7 @@ int Hall::keyOf(int room) {
 
 void Hall::sceneCreate(const eng::Params& p) {
     GameState& s = game.state;
-    s.old_scene_ID = p.get("old_scene_ID");
-    s.now_scene_ID = "hall";
+    takeSceneIDs(p);
     s.floor_flag = floorOf(s.stage);  // the floor of the room just left; 0 gives floor 1
     s.stage = 0;
     s.view = 0;

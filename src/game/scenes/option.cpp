@@ -12,8 +12,7 @@ class OptionScene : public GameScene {
 
     void sceneCreate(const eng::Params& p) override {
         auto& st = game.state;
-        st.old_scene_ID = p.get("old_scene_ID");
-        st.now_scene_ID = "option";
+        takeSceneIDs(p);
 
         navPicture(&view(), "img/sound/sound.png", 320, 390, 0, 0, 0, 90);
         navPicture(&view(), "img/titlebar/option_name.png", 90, 30, 1, 1, 295, 90);

@@ -14,8 +14,7 @@ class TitleScene : public GameScene {
 
     void sceneCreate(const eng::Params& p) override {
         auto& st = game.state;
-        st.old_scene_ID = p.get("old_scene_ID");
-        st.now_scene_ID = "title";
+        takeSceneIDs(p);
         if (st.old_scene_ID.find("ed_") != std::string::npos)
             review_flag_ = p.getInt("review_flag");
         const std::string lang = st.langSetting;

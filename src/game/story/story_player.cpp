@@ -15,18 +15,9 @@ void TweenList::cancelAll(eng::Tweens& tweens) {
 }
 
 std::shared_ptr<eng::Sprite> newSheetSprite(eng::Group* parent, const SheetSpec& s) {
-    auto sp = std::make_shared<eng::Sprite>();
-    sp->name = s.path;
-    sp->sheet = s.path;
-    sp->frame_w = s.frame_w;
-    sp->frame_h = s.frame_h;
-    sp->width = s.frame_w;
-    sp->height = s.frame_h;
-    sp->frames_per_row = s.frames_per_row;
-    sp->frame_count = s.frame_count;
+    auto sp = eng::newSprite(parent, s.path, s.frame_w, s.frame_h, s.frames_per_row, s.frame_count);
     sp->sequences["play"] = eng::SpriteSequence{s.frames, s.time_ms, 1};
     sp->setSequence("play");
-    if (parent) parent->insert(sp);
     return sp;
 }
 
@@ -40,8 +31,7 @@ StoryPlayer::StoryPlayer(Game& g, StoryScript script) : GameScene(g), script_(st
 
 void StoryPlayer::sceneCreate(const eng::Params& p) {
     GameState& s = game.state;
-    s.old_scene_ID = p.get("old_scene_ID");
-    s.now_scene_ID = sceneName();
+    takeSceneIDs(p);
     const bool from_title = s.old_scene_ID == "title";
     if (script_.ending)
         review_flag_ = from_title ? 0 : 1;

@@ -19,15 +19,6 @@ constexpr int kDefaultW = 640, kDefaultH = 960;
 // Room left for the window's title bar when the default window is fitted to the screen.
 constexpr int kDecorationH = 40;
 
-std::vector<std::string> splitRoots(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream ss(s);
-    std::string part;
-    while (std::getline(ss, part, ':'))
-        if (!part.empty()) out.push_back(part);
-    return out;
-}
-
 bool wholeNumber(const std::string& s, long long& v) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -37,7 +28,7 @@ bool wholeNumber(const std::string& s, long long& v) {
 }  // namespace
 
 bool parseSdlArgs(const std::vector<std::string>& args, SdlOptions& o, std::string& why) {
-    o.resources = splitRoots(OSTREL_DEFAULT_RESOURCES);
+    o.resources = eng::splitPathList(OSTREL_DEFAULT_RESOURCES);
     bool res_given = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -67,7 +58,7 @@ bool parseSdlArgs(const std::vector<std::string>& args, SdlOptions& o, std::stri
             if (!next()) return false;
             if (!res_given) o.resources.clear();
             res_given = true;
-            for (auto& r : splitRoots(v)) o.resources.push_back(r);
+            for (auto& r : eng::splitPathList(v)) o.resources.push_back(r);
         } else if (a == "--screenshot") {
             if (!next()) return false;
             if (v.empty()) return why = "--screenshot needs a file", false;

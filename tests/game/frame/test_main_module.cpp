@@ -68,15 +68,16 @@ TEST(StartUp, SuspendDuringTheLogoWritesNothingAfterwardsPartsSixAndSeven) {
 TEST(StartUp, BackKeyAsksToQuit) {
     Launch l;
     // During the logo the key is the system's: no handler yet.
-    l.rt.e().key("back", eng::KeyPhase::Down);
-    l.rt.e().key("back", eng::KeyPhase::Up);
+    EXPECT_FALSE(l.rt.e().key("back", eng::KeyPhase::Down));
+    EXPECT_FALSE(l.rt.e().key("back", eng::KeyPhase::Up));
     EXPECT_FALSE(l.rt.e().alerts.open());
     l.rt.wait(3600);
-    // A key-up with no key-down seen first is left alone.
-    l.rt.e().key("back", eng::KeyPhase::Up);
+    // A key-up with no key-down seen first is left alone; other keys too.
+    EXPECT_FALSE(l.rt.e().key("back", eng::KeyPhase::Up));
+    EXPECT_FALSE(l.rt.e().key("menu", eng::KeyPhase::Down));
     EXPECT_FALSE(l.rt.e().alerts.open());
-    l.rt.e().key("back", eng::KeyPhase::Down);
-    l.rt.e().key("back", eng::KeyPhase::Up);
+    EXPECT_TRUE(l.rt.e().key("back", eng::KeyPhase::Down));
+    EXPECT_TRUE(l.rt.e().key("back", eng::KeyPhase::Up));
     EXPECT_TRUE(l.has("alert alert_exit | OK | Cancel"));
     EXPECT_TRUE(l.has("sound SE 1 0"));
     // A second press while it shows asks nothing more.

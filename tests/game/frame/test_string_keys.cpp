@@ -8,6 +8,9 @@
 //    first argument of such a call, e.g. alert(getString("deleteAlert"), ...).
 //  - A key built at run time from a family name and a number is listed in kFamilies, with the
 //    numbers the code can build. Add the family when the code that builds it is written.
+//  - Every literal that starts with "word_" (a line's key) is a key wherever it stands, so lines
+//    held as data in tables (refusal rules, door rules) are found too; a literal that ends in
+//    "_" is a family's prefix and is left to kFamilies.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kKeyCalls = {"getString", "getFormatted"};
+const std::vector<std::string> kKeyCalls = {"getString", "getFormatted", "say", "sayThen"};
 
 struct Family {
     std::string prefix;
@@ -82,6 +85,19 @@ TEST(StringKeys, ScannerFindsKeysInCalls) {
         (std::set<std::string>{"OK", "ED1_text_5"}));
 }
 
+std::set<std::string> lineLiterals(const fs::path& root) {
+    const std::regex lit("\"(word_[A-Za-z0-9_]*[A-Za-z0-9])\"");
+    std::set<std::string> keys;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "src" / "game")) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        const std::string text = readFile(entry.path());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), lit); it != std::sregex_iterator(); ++it)
+            keys.insert((*it)[1].str());
+    }
+    return keys;
+}
+
 TEST(StringKeys, EveryKeyTheCodeAsksForIsInBothFiles) {
     std::set<std::string> needed;
     for (const auto& entry :
@@ -92,6 +108,7 @@ TEST(StringKeys, EveryKeyTheCodeAsksForIsInBothFiles) {
     }
     for (const Family& f : kFamilies)
         for (int n = f.first; n <= f.last; ++n) needed.insert(f.prefix + std::to_string(n));
+    for (const std::string& k : lineLiterals(OSTREL_SOURCE_DIR)) needed.insert(k);
 
     for (const std::string file : {"strings.i18n", "strings_ja.i18n"}) {
         const std::set<std::string> have = keysInFile(file);

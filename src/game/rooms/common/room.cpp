@@ -39,8 +39,7 @@ bool RoomView::firstEntry() const {
 }
 
 void RoomView::sceneCreate(const eng::Params& p) {
-    st().old_scene_ID = p.get("old_scene_ID");
-    st().now_scene_ID = sceneName();
+    takeSceneIDs(p);
     if (kind_ != ViewKind::CloseUp) {
         st().stage = stage_;
         st().view = view_;
@@ -177,8 +176,8 @@ std::shared_ptr<eng::Image> RoomView::object(eng::Group& g, const std::string& n
 
 void RoomView::say(const std::string& key, int pos) { game.wordOpen(game.getString(key), pos); }
 
-void RoomView::sayThen(const std::string& flag, const std::string& key, int pos) {
-    game.setWordFlag(flag);
+void RoomView::sayThen(const std::string& key, const std::string& follow_up, int pos) {
+    game.setWordFlag(follow_up);
     say(key, pos);
 }
 
@@ -200,7 +199,7 @@ void RoomView::memoSpot(const std::shared_ptr<eng::DisplayObject>& pic, int memo
     onTap(pic, [this, memo] {
         if (memo_touched_[memo]) return Touch::Acted;  // filed once, however often it is touched
         memo_touched_[memo] = true;
-        sayThen("get_memo_" + std::to_string(memo), "get_notebook");
+        sayThen("get_notebook", "get_memo_" + std::to_string(memo));
         return Touch::Acted;
     });
     registerMemo(memo, pic);
@@ -223,7 +222,7 @@ void RoomView::pickKey(const std::shared_ptr<eng::DisplayObject>& pic, int key, 
         game.playSounds(getSE, "SE");
         p->visible = false;
         st().key_flag[key] = 1;
-        sayThen("get_key", line);
+        sayThen(line, "get_key");
         game.store->SAVE_EVENT({4});
         return Touch::Acted;
     });
@@ -286,23 +285,18 @@ void RoomView::passage(const std::string& to, bool kitchen) {
 }
 
 void RoomView::lightOverlays(eng::Group& g, bool dark_veil, bool warm_tint) {
-    int level = st().brifhtLevel_stage[stage_];
-    if (dark_veil) {
-        auto v = eng::newRect(&g, 0, 90, 320, 321);
-        v->anchor_x = v->anchor_y = 0;
-        v->fill = {0, 0, 0, 1};
-        v->alpha = 0.4;
-        v->visible = level == 0;
-        v->name = "darkVeil";
-    }
-    if (warm_tint) {
-        auto t = eng::newRect(&g, 0, 90, 320, 321);
-        t->anchor_x = t->anchor_y = 0;
-        t->fill = {1, 0.6f, 0.4f, 1};
-        t->alpha = 0.1;
-        t->visible = level == 2;
-        t->name = "warmTint";
-    }
+    const int level = st().brifhtLevel_stage[stage_];
+    // Over the picture band; without a handler, so touches pass through to the view.
+    auto band = [&](const char* name, eng::Color c, double alpha, bool shown) {
+        auto r = eng::newRect(&g, 0, 90, 320, 321);
+        r->anchor_x = r->anchor_y = 0;
+        r->fill = c;
+        r->alpha = alpha;
+        r->visible = shown;
+        r->name = name;
+    };
+    if (dark_veil) band("darkVeil", {0, 0, 0, 1}, 0.4, level == 0);
+    if (warm_tint) band("warmTint", {1, 0.6f, 0.4f, 1}, 0.1, level == 2);
 }
 
 eng::TweenHandle RoomView::anim(const eng::ObjPtr& o, const eng::TweenTo& t, double ms, double delay,

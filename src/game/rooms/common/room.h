@@ -93,7 +93,7 @@ protected:
 
     // Lines: a room's line by its key, with an optional follow-up key.
     void say(const std::string& key, int pos = 1);
-    void sayThen(const std::string& flag, const std::string& key, int pos = 1);
+    void sayThen(const std::string& key, const std::string& follow_up, int pos = 1);
 
     // The down button (70 x 60, bottom-left corner at (0, 480)).
     void makeDownButton(bool shown);

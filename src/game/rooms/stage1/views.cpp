@@ -64,7 +64,7 @@ protected:
         if (st().game_step == 0) {
             notebook_ = object(g, "notebook", 135, 225, 50, 50);
             onTap(notebook_, [this] {
-                sayThen("first_notebook", "word_stage1_9");
+                sayThen("word_stage1_9", "first_notebook");
                 return Touch::Acted;
             });
             std::weak_ptr<eng::Image> w = notebook_;

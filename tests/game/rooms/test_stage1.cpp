@@ -188,3 +188,25 @@ TEST(Room1, DoorAndMonster) {
     r.rt.e().alerts.choose(1);
     EXPECT_EQ(r.st().game_step, 5);
 }
+
+TEST(Room1, ExitAlertLeftOpenByAGameOverDoesNothing) {
+    Room1 r;
+    r.st().brifhtLevel_hall[1] = 1;
+    r.enter(2);
+    r.tap(100, 350);
+    ASSERT_TRUE(r.rt.e().alerts.open());
+    r.game->gameOver(5);
+    r.rt.wait(100);
+    ASSERT_EQ(r.rt.e().scenes.current(), "game_over");
+    r.rt.e().alerts.choose(1);  // OK, answered over the game-over screen
+    r.rt.wait(600);
+    EXPECT_EQ(r.rt.e().scenes.current(), "game_over");
+    EXPECT_EQ(r.st().game_step, 1);
+    // And once the view is gone altogether.
+    r.enter(2);
+    r.tap(100, 350);
+    r.rt.e().scenes.discardScene("stage1.view2");
+    r.rt.e().scenes.collect();
+    r.rt.e().alerts.choose(1);
+    EXPECT_EQ(r.st().game_step, 1);
+}

@@ -250,8 +250,11 @@ void RoomView::exitDoor() {
         say(r.lit_floor_line);
         return;
     }
+    // The alert may outlive the view (a game over while it shows): then it does nothing.
+    std::weak_ptr<eng::Group> alive = viewPtr();
     engine().alerts.show("", game.getString("alert_getout"), {game.getString("OK"), game.getString("Cancel")},
-                         [this, &r](const eng::AlertResult& a) {
+                         [this, &r, alive](const eng::AlertResult& a) {
+                             if (alive.expired() || engine().scenes.current() != sceneName()) return;
                              game.maskHide();
                              if (a.dismissed || a.index != 1) return;
                              if (r.passage_to) {

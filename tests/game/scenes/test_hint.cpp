@@ -1,3 +1,4 @@
+#include "game/frame/overlay.h"
 #include "nav_harness.h"
 
 using namespace navtest;
@@ -87,6 +88,14 @@ TEST(Hint, WayBackGoesToThePreviousSceneRebuilt) {
         EXPECT_EQ(n.st().old_scene_ID, "hint");
         EXPECT_TRUE(n.inOrder({"sound SE 1 0", std::string("scene ") + from + " fade 500"}, m));
         EXPECT_FALSE(n.has("sound BGM 1 -1", m));  // the title's music runs on
+        // The overlay as the scene needs it: none for the title, no view buttons in the hall.
+        auto& o = *n.g().overlay;
+        const bool play = from != "title", room = play && from != "hall";
+        EXPECT_EQ(o.header_bg->visible, play);
+        EXPECT_EQ(o.chara->visible, play);
+        EXPECT_EQ(o.itemBtn->visible, play);
+        EXPECT_EQ(o.leftBtn->visible, room);
+        EXPECT_EQ(o.rightBtn->visible, room);
     }
 }
 

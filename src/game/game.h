@@ -62,6 +62,9 @@ public:
     std::unique_ptr<Overlay> overlay;
     // Set by a room while a timed event runs that leaving for the hints would cut off.
     bool timed_event_running = false;
+    // The drag anchor the drags of rooms 5, 9 and 13 share: the dragged object's x when the
+    // touch began on it. Empty until a drag begins; a room clears it when its drag ends.
+    std::optional<double> bX;
 
     // The frame load of start-up: defaults, store, sound bank, overlay, then LOAD_EVENT.
     void loadFrame();

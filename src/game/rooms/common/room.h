@@ -83,6 +83,9 @@ protected:
 
     // A hotspot: a black rectangle under the background; the handler acts on "ended".
     std::shared_ptr<eng::Rect> hotspot(eng::Group& g, Area a, std::function<Touch()> on_tap);
+    // The same for a spot whose effect depends on where in it the touch ended.
+    std::shared_ptr<eng::Rect> hotspotAt(eng::Group& g, Area a,
+                                         std::function<Touch(double x, double y)> on_tap);
     // The background "stage<S>/img/bg/bg_<V>_<n>.jpg" over the picture band.
     std::shared_ptr<eng::Image> background(eng::Group& g, int n = 1);
     // An object picture "stage<S>/img/object/<name>.png" placed by its top-left corner.

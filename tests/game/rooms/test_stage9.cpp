@@ -11,8 +11,12 @@ using ostrel::testing::Roots;
 
 namespace {
 
-std::string se(int n, int loops = 0) { return "sound SE " + std::to_string(n) + " " + std::to_string(loops); }
-std::string line(const std::string& key, int pos = 1) { return "line " + std::to_string(pos) + " " + key; }
+std::string se(int n, int loops = 0) {
+    return "sound SE " + std::to_string(n) + " " + std::to_string(loops);
+}
+std::string line(const std::string& key, int pos = 1) {
+    return "line " + std::to_string(pos) + " " + key;
+}
 
 struct Room9 : Harness {
     explicit Room9(const HarnessOptions& o = {}) : Harness(o) {
@@ -32,10 +36,13 @@ struct Room9 : Harness {
         tap(x, y);
         if (lineShown()) closeLine();
     }
-    eng::Sprite* sprite(const std::string& sheet) { return dynamic_cast<eng::Sprite*>(findSheet(e().scenes.find(scene())->view(), sheet)); }
+    eng::Sprite* sprite(const std::string& sheet) {
+        return dynamic_cast<eng::Sprite*>(findSheet(e().scenes.find(scene())->view(), sheet));
+    }
     static eng::DisplayObject* findSheet(eng::Group& g, const std::string& sheet) {
         for (auto& c : g.children()) {
-            if (c->kind == eng::Kind::Sprite && static_cast<eng::Sprite&>(*c).sheet == sheet) return c.get();
+            if (c->kind == eng::Kind::Sprite && static_cast<eng::Sprite&>(*c).sheet == sheet)
+                return c.get();
             if (c->kind == eng::Kind::Group)
                 if (auto* f = findSheet(static_cast<eng::Group&>(*c), sheet)) return f;
         }
@@ -45,7 +52,9 @@ struct Room9 : Harness {
         auto* sp = sprite("stage9/img/object/gear_" + std::to_string(gear) + ".png");
         return sp && sp->isPlaying() && sp->sequence() == "turn";
     }
-    bool gearShown(int gear) { return sprite("stage9/img/object/gear_" + std::to_string(gear) + ".png")->shown(); }
+    bool gearShown(int gear) {
+        return sprite("stage9/img/object/gear_" + std::to_string(gear) + ".png")->shown();
+    }
     bool swinging() { return sprite("stage9/img/object/clock_1_1.png")->isPlaying(); }
     // View 1: the clockwork close-up (screw already out).
     void openClockwork() {
@@ -60,10 +69,18 @@ struct Room9 : Harness {
     void press(const std::string& arrows) {
         for (char c : arrows) {
             switch (c) {
-                case 'U': tap(160, 175); break;
-                case 'R': tap(245, 260); break;
-                case 'D': tap(160, 345); break;
-                case 'L': tap(75, 260); break;
+                case 'U':
+                    tap(160, 175);
+                    break;
+                case 'R':
+                    tap(245, 260);
+                    break;
+                case 'D':
+                    tap(160, 345);
+                    break;
+                case 'L':
+                    tap(75, 260);
+                    break;
             }
             if (lineShown()) closeLine();
         }
@@ -106,7 +123,7 @@ TEST(Room9Clock, ScrewNeedsTheScrewdriverThenTheClockworkOpens) {
     EXPECT_EQ(r.row("ITEM", "FLAG", 10), 1);
     EXPECT_EQ(r.lastLine(), line("word_stage9_6"));
     r.closeLine();
-    r.tapMask();  // the bag
+    r.tapMask();     // the bag
     r.tap(35, 450);  // down: the overview and the view buttons again
     EXPECT_EQ(r.sub(), 1);
     EXPECT_TRUE(r.o().leftBtn->visible);
@@ -117,7 +134,10 @@ TEST(Room9Clock, ScrewNeedsTheScrewdriverThenTheClockworkOpens) {
 }
 
 TEST(Room9Clock, ArrowLockSequences) {
-    struct Case { const char* presses; bool solved; };
+    struct Case {
+        const char* presses;
+        bool solved;
+    };
     for (const Case& c : {Case{"URLURDD", true}, Case{"URLURLURDD", true}, Case{"UURLURDD", true},
                           Case{"URLURD", false}, Case{"URLRURDD", false}, Case{"URLURDDD", true},
                           Case{"RLURDD", false}, Case{"URLUURDD", false}}) {
@@ -390,7 +410,10 @@ TEST(Room9Dark, ResumedFromTheTitleStaysDark) {
 }
 
 TEST(Room9Dark, SunAndMoonLock) {
-    struct Case { const char* presses; bool solved; };
+    struct Case {
+        const char* presses;
+        bool solved;
+    };
     for (const Case& c : {Case{"SSSSSMMMMMMSSSSS", true}, Case{"SSSSSSMMMMMMSSSSS", true},
                           Case{"SSSSSMMMMMMMSSSSS", false}, Case{"SSSSSMMMSSSSSMMMMMMSSSSS", true},
                           Case{"SSSSSMMMMMMSSSS", false}, Case{"SSSSMMMMMMSSSSS", false},
@@ -399,9 +422,12 @@ TEST(Room9Dark, SunAndMoonLock) {
         r.st().chara_flag = 2;
         r.enter(5, "stage9.view2");
         for (const char* p = c.presses; *p; ++p) {
-            if (*p == 'S') r.tap(110, 248);
-            else if (*p == 'M') r.tap(210, 248);
-            else r.tap(50, 250);  // the figure resets the try
+            if (*p == 'S')
+                r.tap(110, 248);
+            else if (*p == 'M')
+                r.tap(210, 248);
+            else
+                r.tap(50, 250);  // the figure resets the try
             if (r.lineShown()) r.closeLine();
         }
         EXPECT_EQ(r.s()[3], c.solved ? 2 : 0) << c.presses;
@@ -623,9 +649,12 @@ TEST(Room9Desk, MemoFourIsFiledOnce) {
 namespace {
 void collect(const eng::Group& g, std::set<std::string>& out) {
     for (const auto& c : g.children()) {
-        if (c->kind == eng::Kind::Group) collect(static_cast<const eng::Group&>(*c), out);
-        else if (c->kind == eng::Kind::Image) out.insert(static_cast<const eng::Image&>(*c).path);
-        else if (c->kind == eng::Kind::Sprite) out.insert(static_cast<const eng::Sprite&>(*c).sheet);
+        if (c->kind == eng::Kind::Group)
+            collect(static_cast<const eng::Group&>(*c), out);
+        else if (c->kind == eng::Kind::Image)
+            out.insert(static_cast<const eng::Image&>(*c).path);
+        else if (c->kind == eng::Kind::Sprite)
+            out.insert(static_cast<const eng::Sprite&>(*c).sheet);
     }
 }
 }  // namespace

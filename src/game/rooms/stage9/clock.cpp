@@ -15,10 +15,10 @@ eng::SpriteSequence loop(std::vector<int> frames, double ms) { return {std::move
 constexpr int kOverview = 1, kFace = 2, kClockwork = 3, kPanel = 4;
 
 class View1 : public RoomView {
-public:
+  public:
     explicit View1(Game& g) : RoomView(g, 9, 1) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -45,7 +45,7 @@ protected:
 
     void leaving() override { engine().removeListener(moon_listener_); }
 
-private:
+  private:
     bool clockRuns() { return st().step[9][kArrowLock] == 1 && slot(1) && slot(2); }
     int& slot(int k) { return st().step[9][kSlot1 + k - 1]; }
 
@@ -56,8 +56,10 @@ private:
             return Touch::Acted;
         });
         hotspot(g, {130, 190, 320, 380}, [this] {
-            if (clockRuns()) say("word_stage9_14");
-            else openSub(kPanel);
+            if (clockRuns())
+                say("word_stage9_14");
+            else
+                openSub(kPanel);
             return Touch::Acted;
         });
         background(g, 1);
@@ -104,7 +106,8 @@ private:
         hotspot(g, {185, 235, 225, 275}, [this] { return slotTouch(2); });
         background(g, 3);
         for (int n = 1; n <= 5; ++n) {
-            auto gear = eng::newSprite(&g, "stage9/img/object/gear_" + std::to_string(n) + ".png", 320, 225, 7, 7);
+            auto gear = eng::newSprite(&g, "stage9/img/object/gear_" + std::to_string(n) + ".png",
+                                       320, 225, 7, 7);
             gear->anchor_y = 0;
             gear->x = 160;
             gear->y = 140;
@@ -157,8 +160,10 @@ private:
     // Back in the hand without the bag's pick-up: no sound, the menu stays closed.
     void takeBack(int k, int state) {
         int gear = 0;
-        if (st().item_flag[kGearDoor] == state) gear = kGearDoor;
-        else if (st().item_flag[kGearWall] == state) gear = kGearWall;
+        if (st().item_flag[kGearDoor] == state)
+            gear = kGearDoor;
+        else if (st().item_flag[kGearWall] == state)
+            gear = kGearWall;
         if (gear == 0) {
             // No gear in that state: only the counter was set; clear it alone.
             game.store->SAVE_STEP(kSlot1 + k - 1);
@@ -177,9 +182,13 @@ private:
     void buildPanel() {
         auto& g = sub(kPanel);
         background(g, 4);
-        struct Arrow { const char* id; double x, y, turn; };
-        for (const Arrow& a : {Arrow{"arrow_up", 160, 175, 0}, Arrow{"arrow_right", 245, 260, 90},
-                               Arrow{"arrow_down", 160, 345, 180}, Arrow{"arrow_left", 75, 260, 270}}) {
+        struct Arrow {
+            const char* id;
+            double x, y, turn;
+        };
+        for (const Arrow& a :
+             {Arrow{"arrow_up", 160, 175, 0}, Arrow{"arrow_right", 245, 260, 90},
+              Arrow{"arrow_down", 160, 345, 180}, Arrow{"arrow_left", 75, 260, 270}}) {
             eng::ButtonSpec spec;
             spec.normal = "stage9/img/object/directionBtn_off.png";
             spec.pressed = "stage9/img/object/directionBtn_on.png";
@@ -201,11 +210,16 @@ private:
             return;
         }
         int& t = tracker_;
-        if (dir == "arrow_up") t = (t == 3) ? 4 : 1;
-        else if (dir == "arrow_right") t = (t == 1) ? 2 : (t == 4) ? 5 : 0;
-        else if (dir == "arrow_left") t = (t == 2 || t == 5) ? 3 : 0;
-        else if (t == 6) return solved();
-        else t = (t == 5) ? 6 : 0;
+        if (dir == "arrow_up")
+            t = (t == 3) ? 4 : 1;
+        else if (dir == "arrow_right")
+            t = (t == 1) ? 2 : (t == 4) ? 5 : 0;
+        else if (dir == "arrow_left")
+            t = (t == 2 || t == 5) ? 3 : 0;
+        else if (t == 6)
+            return solved();
+        else
+            t = (t == 5) ? 6 : 0;
     }
 
     void solved() {
@@ -252,10 +266,10 @@ private:
 constexpr int kWall = 1, kDoorCloseUp = 2, kInside = 3;
 
 class View2 : public RoomView {
-public:
+  public:
     explicit View2(Game& g) : RoomView(g, 9, 2) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
     std::vector<int> entrySaves() const override {
         if (from_dark_) return {1, 8};
@@ -269,11 +283,13 @@ protected:
             game.visible_header(true);
         }
         open_ = st().step[9][kArrowLock] == 1 && st().step[9][kSlot2] == 1;
-        if (open_) buildOpen();
-        else buildClosed();
+        if (open_)
+            buildOpen();
+        else
+            buildClosed();
     }
 
-private:
+  private:
     void buildClosed() {
         auto& wall = sub(kWall);
         hotspot(wall, {140, 200, 90, 350}, [this] {
@@ -301,8 +317,10 @@ private:
         auto& wall = sub(kWall);
         pointSpot(wall, {0, 186, 90, 390}, [this](double x, double y) {
             if (y < 140) return topStrip();
-            if (y <= 630 - 6 * x) showSub(kInside);
-            else say("word_stage9_12");
+            if (y <= 630 - 6 * x)
+                showSub(kInside);
+            else
+                say("word_stage9_12");
             return Touch::Acted;
         });
         background(wall, 2);
@@ -310,8 +328,10 @@ private:
         auto& in = sub(kInside);
         pointSpot(in, {100, 320, 90, 390}, [this](double x, double y) {
             if (y < 140) return topStrip();
-            if (y <= 3 * x - 390) showSub(kWall);
-            else say("word_stage9_12");
+            if (y <= 3 * x - 390)
+                showSub(kWall);
+            else
+                say("word_stage9_12");
             return Touch::Acted;
         });
         background(in, 4);

@@ -1,10 +1,9 @@
 // Room 9, the clock room: what its views share.
 #pragma once
 
-#include <string>
-
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "game/frame/sound.h"
 #include "game/game.h"
@@ -31,7 +30,8 @@ inline void walkTo(Game& g, const std::string& scene) {
 }
 
 // A spot under the background whose answer depends on where in it the touch ends.
-inline std::shared_ptr<eng::Rect> pointSpot(eng::Group& g, Area a, std::function<Touch(double, double)> fn) {
+inline std::shared_ptr<eng::Rect> pointSpot(eng::Group& g, Area a,
+                                            std::function<Touch(double, double)> fn) {
     auto r = eng::newRect(&g, a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
     r->anchor_x = r->anchor_y = 0;
     r->fill = {0, 0, 0, 1};

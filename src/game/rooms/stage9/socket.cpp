@@ -8,10 +8,10 @@ namespace ostrel::rooms::stage9 {
 namespace {
 
 class View3 : public RoomView {
-public:
+  public:
     explicit View3(Game& g) : RoomView(g, 9, 3) {}
 
-protected:
+  protected:
     void build() override {
         auto& g = view();
         hotspot(g, {120, 260, 141, 411}, [this] {
@@ -21,7 +21,8 @@ protected:
         hotspot(g, {55, 125, 185, 255}, [this] { return socket(); });
         background(g);
         for (int item = kCrystal; item <= 16; ++item) {
-            const std::string name = item == kCrystal ? "crystal_key_6" : "crystal_key_3_" + std::to_string(item - 13);
+            const std::string name =
+                item == kCrystal ? "crystal_key_6" : "crystal_key_3_" + std::to_string(item - 13);
             auto c = object(g, name, 60, 190, 60, 60);
             c->visible = st().item_flag[item] == 2;
             crystals_[static_cast<size_t>(item - kCrystal)] = c;
@@ -35,7 +36,7 @@ protected:
         }
     }
 
-private:
+  private:
     Touch socket() {
         const int sel = st().itemSelect_flag;
         if (sel == kCrystal) {
@@ -51,8 +52,10 @@ private:
             game.playSounds(getSE, "SE");
             crystals_[static_cast<size_t>(sel - kCrystal)]->visible = true;
             game.lostItem(sel, 2);
-            if (st().item_flag[14] == 2 && st().item_flag[15] == 2 && st().item_flag[16] == 2) quake();
-            else say("word_stage9_13_2");
+            if (st().item_flag[14] == 2 && st().item_flag[15] == 2 && st().item_flag[16] == 2)
+                quake();
+            else
+                say("word_stage9_13_2");
         } else if (st().game_step < 6) {
             say("word_stage9_13_3");
         } else {
@@ -88,10 +91,10 @@ private:
 constexpr int kDeskSub = 1, kDialSub = 2;
 
 class View4 : public RoomView {
-public:
+  public:
     explicit View4(Game& g) : RoomView(g, 9, 4) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -137,7 +140,7 @@ protected:
         });
     }
 
-private:
+  private:
     void drawers(double y) {
         if (y <= 310) {
             if (st().item_flag[kDeskKey] == 2) {
@@ -165,10 +168,10 @@ private:
 };
 
 class View5 : public RoomView {
-public:
+  public:
     explicit View5(Game& g) : RoomView(g, 9, 5, ViewKind::OffRing) {}
 
-protected:
+  protected:
     std::vector<int> entrySaves() const override { return {1, 8}; }
 
     void build() override {
@@ -217,7 +220,7 @@ protected:
         game.visible_leftBtn_rightBtn(true, true);
     }
 
-private:
+  private:
     void button(eng::Group& g, const std::string& kind, double x) {
         eng::ButtonSpec spec;
         spec.normal = "stage9/img/object/" + kind + "Btn_off.png";
@@ -236,8 +239,10 @@ private:
     void press(bool sun) {
         if (st().item_flag[kCrystal] != 0 || st().step[9][kDesk] >= 2) return;
         int& t = tracker_;
-        if (sun) t = (t == 5) ? 5 : (t >= 6 && t <= 10) ? 1 : t + 1;
-        else t = (t >= 5 && t <= 10) ? t + 1 : 0;
+        if (sun)
+            t = (t == 5) ? 5 : (t >= 6 && t <= 10) ? 1 : t + 1;
+        else
+            t = (t >= 5 && t <= 10) ? t + 1 : 0;
         if (t < 16) return;
         say("word_stage9_17");
         game.playSounds(getSE, "SE");

@@ -299,11 +299,23 @@ TEST(Room9Wall, SlidingDoorDragAndTheFirstGear) {
     r.rt.up(100, 250);
     EXPECT_EQ(r.count(se(hikizuriSE)), 2);
     EXPECT_FALSE(r.g().bX.has_value());
+    // A second finger moving during a drag does not move the door.
+    r.rt.down(300, 250, 1);
+    r.rt.down(10, 400, 2);
+    r.rt.move(300, 250, 2);  // over the door, but it began elsewhere
+    r.rt.up(300, 250, 2);
+    EXPECT_EQ(door->x, 240);
+    r.rt.move(200, 250, 1);  // anchor 240, travel -100
+    EXPECT_EQ(door->x, 140);
+    r.rt.move(290, 250, 1);
+    EXPECT_EQ(door->x, 230);
+    r.rt.up(290, 250, 1);
+    EXPECT_FALSE(r.g().bX.has_value());
     // The second drag starts from where the door stands.
     r.rt.down(300, 250);
-    r.rt.move(290, 250);
-    EXPECT_EQ(door->x, 230);
-    r.rt.up(290, 250);
+    r.rt.move(310, 250);
+    EXPECT_EQ(door->x, 240);
+    r.rt.up(310, 250);
     r.tap(140, 260);
     EXPECT_EQ(r.st().item_flag[11], 1);
     EXPECT_EQ(r.lastLine(), line("word_stage9_8"));

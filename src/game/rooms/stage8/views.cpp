@@ -33,21 +33,23 @@ int nextEye(int p) { return p >= kEyeFirst && p < kEyeLast ? p + 1 : kEyeFirst; 
 // What the views of the room share: counters, centred pictures, the yes/no alerts, the
 // close-up sub-view of views 1 and 2.
 class Room8View : public RoomView {
-public:
+  public:
     Room8View(Game& g, int view, ViewKind kind = ViewKind::Ring) : RoomView(g, kRoom, view, kind) {}
 
-protected:
-    int& cover() { return st().step[kRoom][1]; }
-    int& wall() { return st().step[kRoom][2]; }
+  protected:
+    // The two counters by their numbers, for SAVE_STEP.
+    static constexpr int kCoverStep = 1, kWallStep = 2;
+    int& cover() { return st().step[kRoom][kCoverStep]; }
+    int& wall() { return st().step[kRoom][kWallStep]; }
 
-    std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& name, double cx, double cy,
-                                        double w, double h) {
+    std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& name, double cx,
+                                        double cy, double w, double h) {
         return object(g, name, cx - w / 2, cy - h / 2, w, h);
     }
 
     // A picked-up item that answers only once `ready` holds; before, the touch goes on beneath.
-    void pickItemWhen(const std::shared_ptr<eng::DisplayObject>& pic, int item, const std::string& line,
-                      std::function<bool()> ready) {
+    void pickItemWhen(const std::shared_ptr<eng::DisplayObject>& pic, int item,
+                      const std::string& line, std::function<bool()> ready) {
         pickItem(pic, item, line);
         pic->on_touch = [take = pic->on_touch, ready = std::move(ready)](eng::TouchEvent& e) {
             return ready() && take(e);
@@ -65,10 +67,12 @@ protected:
     // A system alert with an empty title and OK / Cancel; either answer hides the mask.
     void ask(const std::string& key, std::function<void()> on_ok) {
         std::weak_ptr<eng::Group> alive = viewPtr();
-        engine().alerts.show("", game.getString(key), {game.getString("OK"), game.getString("Cancel")},
+        engine().alerts.show("", game.getString(key),
+                             {game.getString("OK"), game.getString("Cancel")},
                              [this, alive, on_ok = std::move(on_ok)](const eng::AlertResult& a) {
                                  // An alert left over a scene that has gone does nothing.
-                                 if (alive.expired() || engine().scenes.current() != sceneName()) return;
+                                 if (alive.expired() || engine().scenes.current() != sceneName())
+                                     return;
                                  game.maskHide();
                                  if (!a.dismissed && a.index == 1) on_ok();
                              });
@@ -98,10 +102,10 @@ protected:
 
 // View 1: the drug behind the wall cover, the floor, a close-up.
 class View1 : public Room8View {
-public:
+  public:
     explicit View1(Game& g) : Room8View(g, 1) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -137,10 +141,10 @@ protected:
 
 // View 2: the keyhole and the six eyes.
 class View2 : public Room8View {
-public:
+  public:
     explicit View2(Game& g) : Room8View(g, 2) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -167,7 +171,7 @@ protected:
         buildCloseUp();
     }
 
-private:
+  private:
     bool keyTurned() { return st().item_flag[kKey] == kKeyTurned; }
     bool bothCodes() { return cover() == kFloorOpen && wall() == kWallOpen; }
 
@@ -220,19 +224,19 @@ private:
             return Touch::Acted;
         }
         show(i, nextEye(pictures_[i]));
-        if (wall() < kWallOpen && pictures_ == kCodeA) codeEntered(wall(), kWallOpen);
-        if (cover() < kFloorOpen && pictures_ == kCodeB) codeEntered(cover(), kFloorOpen);
+        if (wall() < kWallOpen && pictures_ == kCodeA) codeEntered(kWallStep, kWallOpen);
+        if (cover() < kFloorOpen && pictures_ == kCodeB) codeEntered(kCoverStep, kFloorOpen);
         if (bothCodes()) showAll(kEyeRest);
         return Touch::Acted;
     }
 
-    void codeEntered(int& counter, int value) {
+    void codeEntered(int counter, int value) {
         game.playSounds(getSE, "SE");
         game.playSounds(hikizuriSE, "SE");
         showAll(kEyeCode);
         say("word_stage8_11");
-        counter = value;
-        game.store->SAVE_STEP(kRoom);
+        st().step[kRoom][counter] = value;
+        game.store->SAVE_STEP(counter);
     }
 
     std::array<std::shared_ptr<eng::Sprite>, 6> eyes_;
@@ -242,10 +246,10 @@ private:
 
 // View 3: the key cover, the wall buttons and the passage back to room 10.
 class View3 : public Room8View {
-public:
+  public:
     explicit View3(Game& g) : Room8View(g, 3) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -282,7 +286,7 @@ protected:
         wallButton(buttons, 220, true);
     }
 
-private:
+  private:
     Touch tapCover() {
         if (cover() >= kCoverOff) {
             say("word_stage8_8_3");
@@ -292,7 +296,7 @@ private:
             on_floor_->visible = true;
             say("word_stage8_8_1");
             cover() = kCoverOff;
-            game.store->SAVE_STEP(kRoom);  // the screwdriver stays in the bag
+            game.store->SAVE_STEP(kCoverStep);  // the screwdriver stays in the bag
         } else {
             say("word_stage8_8_2");
         }
@@ -317,16 +321,19 @@ private:
     void press(bool right) {
         if (wall() != 0) return;
         if (!right) {
-            if (c_ == 1 || c_ == 5) ++c_;
-            else if (c_ == 2 || c_ == 6) c_ = 2;
-            else c_ = 1;
+            if (c_ == 1 || c_ == 5)
+                ++c_;
+            else if (c_ == 2 || c_ == 6)
+                c_ = 2;
+            else
+                c_ = 1;
             return;
         }
         if (c_ == 6) {
             game.playSounds(setSE, "SE");
             say("word_stage8_10");
             wall() = kKeyholeFree;
-            game.store->SAVE_STEP(kRoom);
+            game.store->SAVE_STEP(kWallStep);
         } else if (c_ >= 2 && c_ <= 4) {
             ++c_;
         } else {
@@ -340,16 +347,19 @@ private:
 
 // View 4: below the floor, off the ring; the column takes the padlock.
 class View4 : public Room8View {
-public:
+  public:
     explicit View4(Game& g) : Room8View(g, 4, ViewKind::OffRing) {}
 
-protected:
+  protected:
     void build() override {
         auto& g = view();
         hotspotAt(g, {0, 320, 90, 411}, [this](double, double y) {
-            if (y < 160) say("word_stage8_13_1");
-            else if (y > 250) say("word_stage8_13_2");
-            else return Touch::Pass;
+            if (y < 160)
+                say("word_stage8_13_1");
+            else if (y > 250)
+                say("word_stage8_13_2");
+            else
+                return Touch::Pass;
             return Touch::Acted;
         });
         hotspotAt(g, {90, 150, 160, 360}, [this](double, double y) {
@@ -387,7 +397,7 @@ protected:
 
     void onDown() override { walkTo(1); }
 
-private:
+  private:
     std::shared_ptr<eng::Image> padlock_;
 };
 

@@ -4,6 +4,8 @@ namespace ostrel::rooms {
 
 void registerRooms(Game& g) {
     registerStage1(g);
+    registerStage8(g);
+    registerStage9(g);
     registerStage10(g);
 }
 

@@ -24,6 +24,7 @@ bool fireBurns(const GameState& s) { return s.brifhtLevel_stage[kRoom] == 2; }
 std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& path, double cx, double cy,
                                     double w, double h) {
     auto i = eng::newImage(&g, path, w, h);
+    i->name = path;
     i->x = cx;
     i->y = cy;
     return i;
@@ -138,12 +139,16 @@ private:
             const bool out = counter(s, 2) >= 2;
             paper_ = centred(g, obj("sotubun.png"), 160, out ? 290 : 240, 150, 40);
             paper_->alpha = out ? 1 : 0;
-            onTap(paper_, [this] {
-                paper_->visible = false;
-                game.getItem(kPoem);
-                say("word_stage10_16_2");
-                return Touch::Acted;
-            });
+            // The paper lies over the enter button: it keeps the whole touch, or the button
+            // beneath would take it at its start.
+            paper_->on_touch = [this](eng::TouchEvent& e) {
+                if (e.phase == eng::Phase::Ended) {
+                    paper_->visible = false;
+                    game.getItem(kPoem);
+                    say("word_stage10_16_2");
+                }
+                return true;
+            };
         }
     }
 

@@ -70,8 +70,9 @@ class View1 : public RoomView {
 
   private:
     void showPage() {
-        page_->setText(game.getString("book_stage2_" + std::to_string(book_) + "_" +
-                                      std::to_string(page_no_)));
+        const std::string key =
+            "book_stage2_" + std::to_string(book_) + "_" + std::to_string(page_no_);
+        page_->setText(game.getString(key));
     }
 
     void openBook(int b) {

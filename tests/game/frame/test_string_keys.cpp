@@ -45,6 +45,10 @@ const std::vector<Family> kFamilies = {
     {"stage_name_", 1, 17},        // hall: room button labels
     {"word_secretRoom_", 0, 1},    // hall: room 8 before and after its first visit
     {"game_over_", 1, 6},          // game over: the text of each situation
+    {"book_stage2_1_", 0, 3},      // room 2: the pages of its four books
+    {"book_stage2_2_", 0, 5},
+    {"book_stage2_3_", 0, 6},
+    {"book_stage2_4_", 0, 4},
 };
 
 std::string readFile(const fs::path& p) {

@@ -5,6 +5,7 @@ namespace ostrel::rooms {
 void registerRooms(Game& g) {
     registerStage1(g);
     registerStage2(g);
+    registerStage4(g);
     registerStage8(g);
     registerStage9(g);
     registerStage10(g);

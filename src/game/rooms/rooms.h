@@ -7,6 +7,7 @@ namespace rooms {
 void registerRooms(Game& g);
 void registerStage1(Game& g);
 void registerStage2(Game& g);
+void registerStage4(Game& g);
 void registerStage8(Game& g);
 void registerStage9(Game& g);
 void registerStage10(Game& g);

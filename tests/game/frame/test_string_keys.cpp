@@ -49,6 +49,8 @@ const std::vector<Family> kFamilies = {
     {"book_stage2_2_", 0, 5},
     {"book_stage2_3_", 0, 6},
     {"book_stage2_4_", 0, 4},
+    {"book_stage4_", 0, 4},        // room 4: the recipe's pages
+    {"book_stage10_", 0, 5},       // room 10: the diary
 };
 
 std::string readFile(const fs::path& p) {

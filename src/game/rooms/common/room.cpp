@@ -276,6 +276,8 @@ void RoomView::exitDoor() {
                              game.maskHide();
                              if (a.dismissed || a.index != 1) return;
                              if (r.passage_to) {
+                                 // The kitchen's way back is a door like any other.
+                                 if (stage_ == 4) game.playSounds(doorSE, "SE");
                                  passage(r.passage_to, stage_ == 4);
                                  return;
                              }

@@ -377,7 +377,8 @@ private:
         game.playSounds(paperSE, "SE");
         if (page_n_ < 5) {
             ++page_n_;
-            page_->text = game.getString("book_stage10_" + std::to_string(page_n_));
+            const std::string key = "book_stage10_" + std::to_string(page_n_);
+            page_->text = game.getString(key);
             return;
         }
         closeBook(true);

@@ -38,19 +38,17 @@ class TableEnd : public CloseUp {
         line(g, {30, 110, 185, 315}, "word_stage3_8_2");
         line(g, {200, 250, 250, 300}, "word_stage3_6");  // under the fruit, once it is moved
         background(g, 1);
-        auto fruit = object(g, "fruit_1", 200, 240, 60, 60);
-        auto moved = object(g, "fruit_2", 165, 195, 50, 50);
-        moved->visible = false;
-        onTap(fruit, [fruit, moved] {
-            fruit->visible = false;
-            moved->visible = true;
-            return Touch::Acted;
-        });
-        onTap(moved, [fruit, moved] {
-            moved->visible = false;
-            fruit->visible = true;
-            return Touch::Acted;
-        });
+        fruit_ = object(g, "fruit_1", 200, 240, 60, 60);
+        moved_ = object(g, "fruit_2", 165, 195, 50, 50);
+        moved_->visible = false;
+        // The two pictures of one fruit: a touch on either puts it in the other place.
+        for (auto* from : {&fruit_, &moved_}) {
+            onTap(*from, [this, from] {
+                (*from)->visible = false;
+                (from == &fruit_ ? moved_ : fruit_)->visible = true;
+                return Touch::Acted;
+            });
+        }
         memoSpot(object(g, "memo", 130, 290, 60, 60), 5);
         pickItem(object(g, "rose_1", 30, 200, 60, 60), kRose, "word_stage3_7_24");
 
@@ -108,7 +106,7 @@ class TableEnd : public CloseUp {
         return Touch::Acted;
     }
 
-    std::shared_ptr<eng::Image> eye_, panel_;
+    std::shared_ptr<eng::Image> eye_, panel_, fruit_, moved_;
 };
 
 // "stage3.view6": the fire spot, the glass of powder and the pan with the insect.

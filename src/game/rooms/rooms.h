@@ -7,5 +7,6 @@ namespace rooms {
 void registerRooms(Game& g);
 void registerStage1(Game& g);
 void registerStage3(Game& g);
+void registerStage8(Game& g);
 }  // namespace rooms
 }  // namespace ostrel

@@ -6,6 +6,7 @@ void registerRooms(Game& g) {
     registerStage1(g);
     registerStage2(g);
     registerStage4(g);
+    registerStage3(g);
     registerStage8(g);
     registerStage9(g);
     registerStage10(g);

@@ -5,6 +5,7 @@ namespace ostrel::rooms {
 void registerRooms(Game& g) {
     registerStage1(g);
     registerStage6(g);
+    registerStage7(g);
 }
 
 }  // namespace ostrel::rooms

@@ -7,5 +7,6 @@ namespace rooms {
 void registerRooms(Game& g);
 void registerStage1(Game& g);
 void registerStage6(Game& g);
+void registerStage7(Game& g);
 }  // namespace rooms
 }  // namespace ostrel

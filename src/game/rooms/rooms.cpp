@@ -6,6 +6,8 @@ void registerRooms(Game& g) {
     registerStage1(g);
     registerStage6(g);
     registerStage7(g);
+    registerStage8(g);
+    registerStage9(g);
 }
 
 }  // namespace ostrel::rooms

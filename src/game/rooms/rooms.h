@@ -8,5 +8,7 @@ void registerRooms(Game& g);
 void registerStage1(Game& g);
 void registerStage6(Game& g);
 void registerStage7(Game& g);
+void registerStage8(Game& g);
+void registerStage9(Game& g);
 }  // namespace rooms
 }  // namespace ostrel

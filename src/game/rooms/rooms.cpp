@@ -7,6 +7,8 @@ void registerRooms(Game& g) {
     registerStage2(g);
     registerStage4(g);
     registerStage3(g);
+    registerStage6(g);
+    registerStage7(g);
     registerStage8(g);
     registerStage9(g);
     registerStage10(g);

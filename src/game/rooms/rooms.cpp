@@ -2,6 +2,9 @@
 
 namespace ostrel::rooms {
 
-void registerRooms(Game& g) { registerStage1(g); }
+void registerRooms(Game& g) {
+    registerStage1(g);
+    registerStage5(g);
+}
 
 }  // namespace ostrel::rooms

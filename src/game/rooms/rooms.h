@@ -6,5 +6,6 @@ class Game;
 namespace rooms {
 void registerRooms(Game& g);
 void registerStage1(Game& g);
+void registerStage5(Game& g);
 }  // namespace rooms
 }  // namespace ostrel

@@ -45,6 +45,7 @@ const std::vector<Family> kFamilies = {
     {"stage_name_", 1, 17},        // hall: room button labels
     {"word_secretRoom_", 0, 1},    // hall: room 8 before and after its first visit
     {"game_over_", 1, 6},          // game over: the text of each situation
+    {"word_stage5_2_", 0, 1},      // room 5's wall: its light level
 };
 
 std::string readFile(const fs::path& p) {

@@ -40,7 +40,10 @@ std::shared_ptr<eng::DisplayObject> WarehouseView::veil(eng::Group& g) {
     return g.children().back();
 }
 
-void WarehouseView::sayLight() { say("word_stage5_2_" + std::to_string(st().brifhtLevel_stage[kRoom])); }
+void WarehouseView::sayLight() {
+    const std::string key = "word_stage5_2_" + std::to_string(st().brifhtLevel_stage[kRoom]);
+    say(key);
+}
 
 void WarehouseView::leaving() {
     left();

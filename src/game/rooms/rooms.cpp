@@ -5,6 +5,8 @@ namespace ostrel::rooms {
 void registerRooms(Game& g) {
     registerStage1(g);
     registerStage5(g);
+    registerStage8(g);
+    registerStage9(g);
 }
 
 }  // namespace ostrel::rooms

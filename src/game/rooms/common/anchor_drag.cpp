@@ -4,32 +4,41 @@
 
 namespace ostrel::rooms {
 
-AnchorDrag::AnchorDrag(Game& g, eng::DisplayObject& obj, Moved moved) : game_(g) {
-    obj.on_touch = [&g, o = &obj, hold = hold_, moved = std::move(moved)](eng::TouchEvent& e) {
-        const bool same = hold->on && e.id == hold->id && e.x_start == hold->x0 && e.y_start == hold->y0;
+void anchorDrag(Game& g, const std::shared_ptr<eng::DisplayObject>& obj, double lo, double hi,
+                std::function<void()> moved) {
+    struct Drag {
+        bool active = false;
+        int touch = 0;
+    };
+    auto d = std::make_shared<Drag>();
+    std::weak_ptr<eng::DisplayObject> w = obj;
+    obj->on_touch = [&g, w, lo, hi, d, moved = std::move(moved)](eng::TouchEvent& e) {
+        auto o = w.lock();
+        if (!o) return false;
+        const bool ours = d->active && e.id == d->touch;
         switch (e.phase) {
             case eng::Phase::Began:
-                *hold = Hold{true, e.id, e.x_start, e.y_start};
+                d->active = true;
+                d->touch = e.id;
                 g.bX = o->x;
+                g.engine.setFocus(o, e.id);
                 break;
             case eng::Phase::Moved:
-                if (same && g.bX) moved(*g.bX + (e.x - e.x_start));
-                break;
-            default:  // ended or cancelled
-                if (same) {
-                    hold->on = false;
-                    g.bX.reset();
+                if (!ours || !g.bX) break;
+                if (double nx = *g.bX + (e.x - e.x_start); nx >= lo && nx <= hi) {
+                    o->x = nx;
+                    if (moved) moved();
                 }
+                break;
+            case eng::Phase::Ended:
+            case eng::Phase::Cancelled:
+                if (!ours) break;
+                d->active = false;
+                g.bX.reset();
                 break;
         }
         return true;
     };
-}
-
-void AnchorDrag::forget() {
-    if (!hold_->on) return;
-    hold_->on = false;
-    game_.bX.reset();
 }
 
 }  // namespace ostrel::rooms

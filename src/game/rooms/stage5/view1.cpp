@@ -62,7 +62,7 @@ protected:
         box_->anchor_x = box_->anchor_y = 0.5;
         box_->x = step(1) >= kBoxAside || padlock_->visible ? kBoxEnd : kBoxHome;
         box_->y = 342;
-        drag_ = std::make_unique<AnchorDrag>(game, *box_, [this](double to) { dragBox(to); });
+        anchorDrag(game, box_, kBoxHome, kBoxEnd, [this] { boxMoved(); });
 
         veil_ = veil(v);
         showLook(candleOnStand() ? (dark() ? kBurningDark : kBurning) : kPlain);
@@ -81,19 +81,16 @@ private:
     }
 
     // The picture answers its upper part and lets the touch go on to the spots beneath, whose
-    // line then replaces its own. A touch that begins on it is not a drag of the box.
+    // line then replaces its own.
     bool picture(eng::TouchEvent& e) {
-        if (e.phase == eng::Phase::Began) drag_->forget();
         if (e.phase == eng::Phase::Ended && e.y <= 300 && (!candleOnStand() || dark()))
             say("word_stage5_9");
         return false;
     }
 
-    void dragBox(double to) {
-        if (to >= kBoxHome && to <= kBoxEnd) {
-            box_->x = to;
-            game.playSounds(hikizuriSE, "SE");
-        }
+    // An accepted move of the box; one that would pass an end leaves it where it stood.
+    void boxMoved() {
+        game.playSounds(hikizuriSE, "SE");
         // Written only with the suspend save of every counter.
         if (step(1) == 0 && box_->x >= kBoxFreeAt) step(1) = kBoxAside;
     }
@@ -206,7 +203,6 @@ private:
     std::shared_ptr<eng::Sprite> treasure_;
     std::shared_ptr<eng::Image> padlock_, box_;
     std::shared_ptr<eng::DisplayObject> veil_;
-    std::unique_ptr<AnchorDrag> drag_;
     int shake_moves_ = 0;
 };
 

@@ -9,6 +9,7 @@ void registerRooms(Game& g) {
     registerStage3(g);
     registerStage6(g);
     registerStage7(g);
+    registerStage5(g);
     registerStage8(g);
     registerStage9(g);
     registerStage10(g);

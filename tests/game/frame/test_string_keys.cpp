@@ -51,6 +51,7 @@ const std::vector<Family> kFamilies = {
     {"book_stage2_4_", 0, 4},
     {"book_stage4_", 0, 4},        // room 4: the recipe's pages
     {"book_stage10_", 0, 5},       // room 10: the diary
+    {"word_stage5_2_", 0, 1},      // room 5's wall: its light level
 };
 
 std::string readFile(const fs::path& p) {

@@ -581,7 +581,9 @@ TEST(Room3, WinePouredOnThePowderFirstOrSecond) {
         EXPECT_EQ(r.st().step[3][4], 1);
         EXPECT_EQ(r.row("STEP", "FLAG", 4, 3), 1);
         EXPECT_EQ(r.st().item_flag[25], c.used_up ? 2 : 1);
-        if (c.used_up) EXPECT_EQ(r.row("ITEM", "FLAG", 25), 2);
+        if (c.used_up) {
+            EXPECT_EQ(r.row("ITEM", "FLAG", 25), 2);
+        }
         EXPECT_EQ(r.st().itemSelect_flag, c.used_up ? 0 : 25);
         // A second touch pours nothing.
         r.trace.clear();

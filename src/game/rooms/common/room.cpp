@@ -45,7 +45,7 @@ void RoomView::sceneCreate(const eng::Params& p) {
         st().view = view_;
     }
     build();
-    showSub(1);
+    showSub(firstSub());
 }
 
 void RoomView::openPlay() {

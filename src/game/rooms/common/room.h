@@ -68,6 +68,8 @@ protected:
     virtual void entered() {}       // after the entry saves, music and overlay
     virtual void leaving() {}       // sceneExit: cancel what the view started
     virtual bool hasSubViews() const { return false; }
+    // The sub-view shown when the view is built (its normal look unless the state says else).
+    virtual int firstSub() const { return 1; }
     // What entering saves (a ring or off-ring view: its view, part 1).
     virtual std::vector<int> entrySaves() const { return {1}; }
     virtual void onDown();          // the down button's release (default: back to sub-view 1)

@@ -86,8 +86,7 @@ TEST(EndingsInPlay, EachPlaysToTheTitleWhichAsksForAReview) {
         while (!r.p().ended()) {
             const int pg = r.page();
             pages_seen.insert(pg);
-            if (pg < 7) EXPECT_EQ(r.st().chara_flag, 2) << pg;
-            if (pg >= 7) EXPECT_EQ(r.st().chara_flag, 1) << pg;
+            EXPECT_EQ(r.st().chara_flag, pg < 7 ? 2 : 1) << pg;
             const int mark = r.row("STORY", "FLAG", n);
             EXPECT_EQ(mark, pg >= kSeenPage[n] ? 1 : 0) << pg;
             if (n == 3 && pg == 19) {

@@ -546,6 +546,19 @@ TEST(Ending4, AReplayStartsAtPage1AndHidesTheSkipButtonAtPage46) {
     EXPECT_EQ(r.alert(), "");
 }
 
+TEST(Ending4, LeavingDuringPage25CancelsItsTimer) {
+    Ending4 r;
+    r.enter("ED.ed_3");
+    r.advanceTo(25);
+    r.rt.wait(1000);
+    StoryPlayer& p = r.p();
+    r.game->changeScene("title", eng::Effect::Fade, 500);
+    r.rt.wait(5000);
+    ASSERT_EQ(r.player(), &p) << "left, not yet discarded";
+    EXPECT_EQ(p.page(), 25);
+    EXPECT_EQ(p.text->alpha, 0);
+}
+
 TEST(Ending4, StarsOnlyAfterTheThanksOneToThreeAndEachGoneAfterASecond) {
     Ending4 r;
     r.enter("ED.ed_3");

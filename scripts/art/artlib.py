@@ -38,7 +38,11 @@ def expected_render(entry):
     return [int(round(w * 2)), int(round(h * 2))]
 
 
-def svg_name(resource_path):
+def svg_name(resource_path, manifest=()):
+    """The source of a picture: its path with ".svg" for the ending. A ".png" whose name a ".jpg"
+    picture also has (a background and the overlay drawn over it) takes "NAME.png.svg"."""
+    if resource_path.endswith(".png") and resource_path[:-4] + ".jpg" in manifest:
+        return resource_path + ".svg"
     return re.sub(r"\.(png|jpg)$", ".svg", resource_path)
 
 

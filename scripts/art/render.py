@@ -110,15 +110,15 @@ def main():
         artlib.fail("drawn and generated at once: " + ", ".join(sorted(both)))
     sources = dict(drawn, **generated)
 
-    wanted = {artlib.svg_name(p) for p in manifest}
+    wanted = {artlib.svg_name(p, manifest) for p in manifest}
     unlisted = sorted(set(sources) - wanted)
     if unlisted:
         artlib.fail("sources missing from art/manifest.json: " + ", ".join(unlisted))
     jobs = []
     for path, entry in sorted(manifest.items()):
-        src = sources.get(artlib.svg_name(path))
+        src = sources.get(artlib.svg_name(path, manifest))
         if src is None:
-            artlib.fail("no source for %s (expected %s)" % (path, artlib.svg_name(path)))
+            artlib.fail("no source for %s (expected %s)" % (path, artlib.svg_name(path, manifest)))
         size = artlib.expected_render(entry)
         if list(entry["render"]) != size:
             artlib.fail("%s: manifest render size %s, expected %s" % (path, entry["render"], size))

@@ -89,7 +89,14 @@ std::vector<std::string> layoutText(const std::string& text, double box_w,
                     }
                 }
                 size_t cut = end;
-                if (end < para.size() && last_break != std::u32string::npos && last_break > pos) cut = last_break;
+                if (end < para.size() && last_break != std::u32string::npos && last_break > pos) {
+                    cut = last_break;
+                } else {
+                    // A Latin word wider than the box stays whole and overflows; splitting it
+                    // ("Sec / ret") reads worse than running past a narrow button's edge.
+                    auto latin = [&](size_t i) { return para[i] != U' ' && !isWide(para[i]); };
+                    while (cut < para.size() && cut > pos && latin(cut) && latin(cut - 1)) ++cut;
+                }
                 std::u32string ln = para.substr(pos, cut - pos);
                 while (!ln.empty() && ln.back() == U' ') ln.pop_back();
                 lines.push_back(utf8Encode(ln));

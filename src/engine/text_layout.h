@@ -12,7 +12,8 @@ std::string utf8Encode(const std::u32string& s);
 bool isWide(char32_t c);  // CJK and full-width: a line may break before or after it
 
 // Breaks at spaces in Latin text and between any two wide characters, keeps closing
-// punctuation off the start of a line, honours '\n'. A word wider than the box is split.
+// punctuation off the start of a line, honours '\n'. A Latin word wider than the box keeps
+// its own line and overflows it.
 std::vector<std::string> layoutText(const std::string& text, double box_w,
                                     const std::function<double(const std::string&)>& measure);
 

@@ -28,6 +28,8 @@ struct GameOptions {
     std::string store_host = "apps.apple.com";
     // The game's own store page, for the review prompt.
     std::string review_url = "https://apps.ostrel.invalid/ostrel/review";
+    // The store page of another of our apps, behind a book of room 2.
+    std::string more_apps_url = "https://apps.ostrel.invalid/lanternfall";
 };
 
 class Game;

@@ -20,7 +20,7 @@ def check(art, gen, resources, assets):
     strings = artlib.load_strings(assets)
     generated = {rel for rel, _, _ in artlib.expand_variants(art, strings)}
     drawn = set(artlib.drawn_sources(art))
-    wanted = {artlib.svg_name(p): p for p in manifest}
+    wanted = {artlib.svg_name(p, manifest): p for p in manifest}
 
     for rel in sorted((drawn | generated) - set(wanted)):
         failures.append("source %s is not in the manifest" % rel)
@@ -31,7 +31,7 @@ def check(art, gen, resources, assets):
             failures.append("template %s is missing" % name)
 
     for path, entry in sorted(manifest.items()):
-        rel = artlib.svg_name(path)
+        rel = artlib.svg_name(path, manifest)
         if rel not in drawn and rel not in generated:
             failures.append("%s has no source (%s)" % (path, rel))
             continue
@@ -74,7 +74,8 @@ def main():
     for f in failures:
         print("FAIL: " + f)
     # A picture passes when no failure names it; failures about unlisted sources count on their own.
-    names = set(artlib.load_manifest(a.art)) | {artlib.svg_name(p) for p in artlib.load_manifest(a.art)}
+    listed = artlib.load_manifest(a.art)
+    names = set(listed) | {artlib.svg_name(p, listed) for p in listed}
     bad_pictures = {f.split(" ", 1)[0].rstrip(":") for f in failures} & names
     loose = [f for f in failures if f.split(" ", 1)[0].rstrip(":") not in names]
     print("%d passed, %d failed" % (total - len(bad_pictures), len(bad_pictures) + len(loose)))

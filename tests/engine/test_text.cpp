@@ -17,10 +17,8 @@ TEST(TextLayout, BreaksLatinAtSpacesAndJapaneseAnywhere) {
     auto p = layoutText("あいうえ。かき", 45, m);
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[1], "え。かき");
-    // A word wider than the box is split rather than lost.
-    auto w = layoutText("abcdefghijklmnop", 30, m);
-    std::string joined;
-    for (auto& l : w) joined += l;
-    EXPECT_EQ(joined, "abcdefghijklmnop");
-    EXPECT_GT(w.size(), 1u);
+    // A Latin word wider than the box keeps its own line whole; the next word goes on.
+    EXPECT_EQ(layoutText("Secret Room", 22, m), (std::vector<std::string>{"Secret", "Room"}));
+    EXPECT_EQ(layoutText("abcdefghijklmnop xy", 30, m),
+              (std::vector<std::string>{"abcdefghijklmnop", "xy"}));
 }

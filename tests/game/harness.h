@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -253,6 +254,26 @@ struct Harness {
     }
     eng::Button* button(const std::string& id, const std::string& in_scene = "") {
         return dynamic_cast<eng::Button*>(find(id, in_scene));
+    }
+    // Every picture and sprite sheet in a scene (the current one by default), hidden or shown,
+    // that the resource roots cannot give.
+    std::set<std::string> missingPictures(const std::string& in_scene = "") {
+        std::set<std::string> missing;
+        eng::Scene* s = rt.e().scenes.find(in_scene.empty() ? scene() : in_scene);
+        if (!s) return missing;
+        std::vector<const eng::Group*> todo{&s->view()};
+        while (!todo.empty()) {
+            const eng::Group* g = todo.back();
+            todo.pop_back();
+            for (const auto& c : g->children()) {
+                std::string path;
+                if (c->kind == eng::Kind::Group) todo.push_back(static_cast<const eng::Group*>(c.get()));
+                if (c->kind == eng::Kind::Image) path = static_cast<const eng::Image&>(*c).path;
+                if (c->kind == eng::Kind::Sprite) path = static_cast<const eng::Sprite&>(*c).sheet;
+                if (!path.empty() && !rt.e().resourcePath(path)) missing.insert(path);
+            }
+        }
+        return missing;
     }
 
     // ---- the trace ----

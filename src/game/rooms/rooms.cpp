@@ -2,6 +2,17 @@
 
 namespace ostrel::rooms {
 
-void registerRooms(Game& g) { registerStage1(g); }
+void registerRooms(Game& g) {
+    registerStage1(g);
+    registerStage2(g);
+    registerStage3(g);
+    registerStage4(g);
+    registerStage5(g);
+    registerStage6(g);
+    registerStage7(g);
+    registerStage8(g);
+    registerStage9(g);
+    registerStage10(g);
+}
 
 }  // namespace ostrel::rooms

@@ -6,5 +6,14 @@ class Game;
 namespace rooms {
 void registerRooms(Game& g);
 void registerStage1(Game& g);
+void registerStage2(Game& g);
+void registerStage3(Game& g);
+void registerStage4(Game& g);
+void registerStage5(Game& g);
+void registerStage6(Game& g);
+void registerStage7(Game& g);
+void registerStage8(Game& g);
+void registerStage9(Game& g);
+void registerStage10(Game& g);
 }  // namespace rooms
 }  // namespace ostrel

@@ -50,6 +50,13 @@ const std::vector<Family> kFamilies = {
     {"ED3_text_", 1, 17},
     {"ED4_text_", 2, 25},
     {"ED_hint_", 1, 3},            // the hint below each ending's title line
+    {"book_stage2_1_", 0, 3},      // room 2: the pages of its four books
+    {"book_stage2_2_", 0, 5},
+    {"book_stage2_3_", 0, 6},
+    {"book_stage2_4_", 0, 4},
+    {"book_stage4_", 0, 4},        // room 4: the recipe's pages
+    {"book_stage10_", 0, 5},       // room 10: the diary
+    {"word_stage5_2_", 0, 1},      // room 5's wall: its light level
 };
 
 std::string readFile(const fs::path& p) {

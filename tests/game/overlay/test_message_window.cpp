@@ -224,8 +224,10 @@ TEST(RoomCallbacks, GoWithTheSceneThatRegisteredThem) {
     h.rt.e().scenes.discardScene("stage2.view2");
     EXPECT_TRUE(h.game->callbacks.call("get_memo_2"));
     EXPECT_EQ(called, (std::vector<std::string>{"v2", "v1"}));
-    // Re-entering a view discards it first: its old handlers go.
+    // Re-entering a view discards it first: its old handlers go (the view's own answers now).
     h.enterRoom(2, 1);
-    EXPECT_FALSE(h.game->callbacks.has("get_memo_2"));
+    called.clear();
+    h.game->callbacks.call("get_memo_2");
+    EXPECT_TRUE(called.empty());
     EXPECT_FALSE(h.game->callbacks.add(1, "get_memo_8", [] {}));  // memo 8 has no pick-up
 }

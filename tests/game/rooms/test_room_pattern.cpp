@@ -254,7 +254,8 @@ TEST(RoomPattern, PassagesSaveRoomAndViewOnArrival) {
         r.choose(1);
         EXPECT_TRUE(r.has("scene " + viewName(c.to_room, 1) + " fade " +
                           std::to_string(static_cast<int>(c.fade_ms))));
-        EXPECT_FALSE(r.has(se(doorSE)));
+        // The kitchen's door sounds like a door; the way out of the secret room is a walk.
+        EXPECT_EQ(r.has(se(doorSE)), c.music_runs_on);
         if (c.music_runs_on) {
             EXPECT_FALSE(r.headerShown());
             EXPECT_TRUE(r.viewButtonsHidden());

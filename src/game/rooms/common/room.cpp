@@ -45,7 +45,7 @@ void RoomView::sceneCreate(const eng::Params& p) {
         st().view = view_;
     }
     build();
-    showSub(1);
+    showSub(firstSub());
 }
 
 void RoomView::openPlay() {
@@ -136,13 +136,31 @@ void RoomView::makeDownButton(bool shown) {
     down_->on_release = [this](eng::Button&) { onDown(); };
 }
 
-std::shared_ptr<eng::Rect> RoomView::hotspot(eng::Group& g, Area a, std::function<Touch()> on_tap) {
+namespace {
+// A hotspot's rectangle: filled black, beneath the background that hides it.
+std::shared_ptr<eng::Rect> spotRect(eng::Group& g, const Area& a) {
     auto r = eng::newRect(&g, a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
     r->anchor_x = r->anchor_y = 0;
     r->fill = {0, 0, 0, 1};
+    return r;
+}
+}  // namespace
+
+std::shared_ptr<eng::Rect> RoomView::hotspot(eng::Group& g, Area a, std::function<Touch()> on_tap) {
+    auto r = spotRect(g, a);
     r->on_touch = [fn = std::move(on_tap)](eng::TouchEvent& e) {
         if (e.phase != eng::Phase::Ended) return false;
         return fn() == Touch::Acted;
+    };
+    return r;
+}
+
+std::shared_ptr<eng::Rect> RoomView::hotspotAt(eng::Group& g, Area a,
+                                               std::function<Touch(double, double)> on_tap) {
+    auto r = spotRect(g, a);
+    r->on_touch = [fn = std::move(on_tap)](eng::TouchEvent& e) {
+        if (e.phase != eng::Phase::Ended) return false;
+        return fn(e.x, e.y) == Touch::Acted;
     };
     return r;
 }
@@ -258,6 +276,8 @@ void RoomView::exitDoor() {
                              game.maskHide();
                              if (a.dismissed || a.index != 1) return;
                              if (r.passage_to) {
+                                 // The kitchen's way back is a door like any other.
+                                 if (stage_ == 4) game.playSounds(doorSE, "SE");
                                  passage(r.passage_to, stage_ == 4);
                                  return;
                              }

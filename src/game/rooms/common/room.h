@@ -68,6 +68,8 @@ protected:
     virtual void entered() {}       // after the entry saves, music and overlay
     virtual void leaving() {}       // sceneExit: cancel what the view started
     virtual bool hasSubViews() const { return false; }
+    // The sub-view shown when the view is built (its normal look unless the state says else).
+    virtual int firstSub() const { return 1; }
     // What entering saves (a ring or off-ring view: its view, part 1).
     virtual std::vector<int> entrySaves() const { return {1}; }
     virtual void onDown();          // the down button's release (default: back to sub-view 1)
@@ -83,6 +85,9 @@ protected:
 
     // A hotspot: a black rectangle under the background; the handler acts on "ended".
     std::shared_ptr<eng::Rect> hotspot(eng::Group& g, Area a, std::function<Touch()> on_tap);
+    // The same for a spot whose effect depends on where in it the touch ended.
+    std::shared_ptr<eng::Rect> hotspotAt(eng::Group& g, Area a,
+                                         std::function<Touch(double x, double y)> on_tap);
     // The background "stage<S>/img/bg/bg_<V>_<n>.jpg" over the picture band.
     std::shared_ptr<eng::Image> background(eng::Group& g, int n = 1);
     // An object picture "stage<S>/img/object/<name>.png" placed by its top-left corner.

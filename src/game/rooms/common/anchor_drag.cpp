@@ -1,0 +1,44 @@
+#include "game/rooms/common/anchor_drag.h"
+
+#include "game/game.h"
+
+namespace ostrel::rooms {
+
+void anchorDrag(Game& g, const std::shared_ptr<eng::DisplayObject>& obj, double lo, double hi,
+                std::function<void()> moved) {
+    struct Drag {
+        bool active = false;
+        int touch = 0;
+    };
+    auto d = std::make_shared<Drag>();
+    std::weak_ptr<eng::DisplayObject> w = obj;
+    obj->on_touch = [&g, w, lo, hi, d, moved = std::move(moved)](eng::TouchEvent& e) {
+        auto o = w.lock();
+        if (!o) return false;
+        const bool ours = d->active && e.id == d->touch;
+        switch (e.phase) {
+            case eng::Phase::Began:
+                d->active = true;
+                d->touch = e.id;
+                g.bX = o->x;
+                g.engine.setFocus(o, e.id);
+                break;
+            case eng::Phase::Moved:
+                if (!ours || !g.bX) break;
+                if (double nx = *g.bX + (e.x - e.x_start); nx >= lo && nx <= hi) {
+                    o->x = nx;
+                    if (moved) moved();
+                }
+                break;
+            case eng::Phase::Ended:
+            case eng::Phase::Cancelled:
+                if (!ours) break;
+                d->active = false;
+                g.bX.reset();
+                break;
+        }
+        return true;
+    };
+}
+
+}  // namespace ostrel::rooms

@@ -33,7 +33,9 @@ struct Room15 : Harness {
     }
     // Every condition but the ones left out.
     void holdAllBut(std::initializer_list<int> missing) {
-        auto out = [&](int c) { return std::find(missing.begin(), missing.end(), c) != missing.end(); };
+        auto out = [&](int c) {
+            return std::find(missing.begin(), missing.end(), c) != missing.end();
+        };
         step(1) = out(1) ? 0 : 1;
         step(2) = out(2) ? 1 : 2;
         step(3) = out(3) ? 0 : 1;
@@ -107,9 +109,9 @@ TEST(Room15, TheProgressPictureCountsTheConditionsInAnyOrder) {
         int frame;
     };
     const Case cases[] = {
-        {"none", {1, 2, 3, 4, 5}, 0},     {"paper and knob", {1, 2, 3}, 2},
-        {"wall only", {1, 3, 4, 5}, 1},   {"candle and horn", {2, 4, 5}, 2},
-        {"all but the paper", {5}, 4},    {"all five", {}, 5},
+        {"none", {1, 2, 3, 4, 5}, 0},   {"paper and knob", {1, 2, 3}, 2},
+        {"wall only", {1, 3, 4, 5}, 1}, {"candle and horn", {2, 4, 5}, 2},
+        {"all but the paper", {5}, 4},  {"all five", {}, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +181,8 @@ TEST(Room15, TheHornAsTheFifthConditionRaisesTheCover) {
     r.enter(1);
     r.tapThenClose(125, 260);
     r.tap(125, 260);
-    EXPECT_TRUE(r.inOrder({r.se(zureSE), "line 1 word_stage15_5_3", r.se(getSE), "line 1 word_stage15_13_1"}));
+    EXPECT_TRUE(r.inOrder(
+        {r.se(zureSE), "line 1 word_stage15_5_3", r.se(getSE), "line 1 word_stage15_13_1"}));
     EXPECT_EQ(r.progress()->currentFrame(), 5);
     r.closeLine();
     EXPECT_LT(r.obj("cover.png")->y, 190);
@@ -227,6 +230,8 @@ TEST(Room15, ThePaperIsTakenByItsTop) {
     r.closeLineAndBag();
     r.wait(2100);
     EXPECT_EQ(r.obj("cover.png")->y, 110);
+    r.enter(1);  // taken once: not drawn again
+    EXPECT_FALSE(r.obj("paper.png")->visible);
 
     Room15 short_of_one;
     short_of_one.holdAllBut({4, 5});
@@ -239,13 +244,10 @@ TEST(Room15, ThePaperIsTakenByItsTop) {
 
 TEST(Room15, TheFloorAndTheUpperSpotsOfTheFirstView) {
     const std::pair<std::pair<double, double>, const char*> cases[] = {
-        {{120, 280}, "word_stage15_6_1"},  // where the horn stood
-        {{200, 250}, "word_stage15_6_1"},
-        {{160, 360}, "word_stage15_6_2"},  // the progress plate
-        {{60, 300}, "word_stage15_6_3"},
-        {{160, 300}, "word_stage15_6_4"},
-        {{90, 150}, "word_stage15_9"},
-        {{230, 150}, "word_stage15_9"},
+        {{120, 280}, "word_stage15_6_1"},                                    // where the horn stood
+        {{200, 250}, "word_stage15_6_1"}, {{160, 360}, "word_stage15_6_2"},  // the progress plate
+        {{60, 300}, "word_stage15_6_3"},  {{160, 300}, "word_stage15_6_4"},
+        {{90, 150}, "word_stage15_9"},    {{230, 150}, "word_stage15_9"},
     };
     Room15 r;
     r.step(1) = 1;
@@ -350,6 +352,9 @@ TEST(Room15, TheKnobAndTheDoor) {
     EXPECT_EQ(f.st().item_flag[21], 0);
     f.tap(140, 300);
     EXPECT_TRUE(f.inOrder({"line 1 word_stage15_1_2", "line 1 word_stage15_14_1"}));
+    f.closeLineAndBag();
+    f.enter(3);
+    EXPECT_FALSE(f.obj("knob.png")->visible);
 }
 
 TEST(Room15, TheDarkHallTurnsTheFirstFormBackBeforeTheKnob) {
@@ -361,7 +366,8 @@ TEST(Room15, TheDarkHallTurnsTheFirstFormBackBeforeTheKnob) {
         r.st().item_flag[21] = 1;
         r.enter(3);
         r.tapThenClose(200, 200);
-        EXPECT_EQ(r.lines().back(), form == 2 ? "line 1 word_stage15_2" : "line 1 word_danger_hall_2_2");
+        EXPECT_EQ(r.lines().back(),
+                  form == 2 ? "line 1 word_stage15_2" : "line 1 word_danger_hall_2_2");
     }
 }
 

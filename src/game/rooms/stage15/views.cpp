@@ -51,7 +51,7 @@ std::shared_ptr<eng::Image> bandPicture(eng::Group& g, const std::string& path) 
 // The twelve cells that the wall of view 2 and the mirror of view 4 share: two columns of six,
 // laid out at full size for the close-up and shrunk to 0.4 about (96, 180) in the room's view.
 class Cells {
-public:
+  public:
     static constexpr std::array<int, 7> kSet{1, 3, 5, 7, 8, 10, 12};
 
     explicit Cells(eng::Group& parent) : group_(eng::newGroup(&parent)) {
@@ -102,7 +102,7 @@ public:
             };
     }
 
-private:
+  private:
     struct Cell {
         std::shared_ptr<eng::Image> base, top, set;
     };
@@ -113,10 +113,10 @@ private:
 // ---- view 1: the niche, the horn and the paper ------------------------------------------
 
 class View1 : public RoomView {
-public:
+  public:
     explicit View1(Game& g) : RoomView(g, kRoom, 1) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -170,9 +170,9 @@ protected:
         text->name = "paperText";
     }
 
-private:
+  private:
     static const char* lowerLine(double x, double y) {
-        if ((strictlyIn(x, y, 100, 150, 230, 290) || strictlyIn(x, y, 170, 220, 230, 290)))
+        if (strictlyIn(x, y, 100, 150, 230, 290) || strictlyIn(x, y, 170, 220, 230, 290))
             return "word_stage15_6_1";
         if (x > 95 && x < 225 && y > 340) return "word_stage15_6_2";
         if (x < 140 || x > 180) return "word_stage15_6_3";
@@ -257,10 +257,10 @@ private:
 // ---- view 2: the wall of twelve cells ---------------------------------------------------
 
 class View2 : public RoomView {
-public:
+  public:
     explicit View2(Game& g) : RoomView(g, kRoom, 2) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -288,7 +288,7 @@ protected:
         closeSub();
     }
 
-private:
+  private:
     Touch cell(int c) {
         if (shownSub() != 2) return Touch::Pass;
         auto& s = st();
@@ -321,10 +321,10 @@ private:
 // ---- view 3: the door and its knob ------------------------------------------------------
 
 class View3 : public RoomView {
-public:
+  public:
     explicit View3(Game& g) : RoomView(g, kRoom, 3) {}
 
-protected:
+  protected:
     void build() override {
         hotspot(view(), {120, 260, 141, 411}, [this] {
             exitDoor();
@@ -337,7 +337,7 @@ protected:
         onTap(knob_, [this] { return knob(); });
     }
 
-private:
+  private:
     Touch knob() {
         auto& s = st();
         if (s.item_flag[kKnob] == 0) {
@@ -370,10 +370,10 @@ private:
 // ---- view 4: the mirror, its dials and the candle ---------------------------------------
 
 class View4 : public RoomView {
-public:
+  public:
     explicit View4(Game& g) : RoomView(g, kRoom, 4) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
     int firstSub() const override { return game.state.step[kRoom][3] == 1 ? 3 : 1; }
 
@@ -417,7 +417,7 @@ protected:
         game.visible_leftBtn_rightBtn(true, true);
     }
 
-private:
+  private:
     // What the mirror shows once the dials are set; left and right exchanged, it is the wall's.
     void reflect() {
         for (int c : {3, 5, 8, 10, 12}) cells_->top(c).visible = false;

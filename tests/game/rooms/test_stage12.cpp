@@ -501,6 +501,15 @@ TEST(Room12, AdditiveOnTheEmptyTubStaysSelected) {
     EXPECT_EQ(r.say(160, 200), "word_stage12_6");
 }
 
+TEST(Room12, FormButtonRefusesTheChangeHere) {
+    Room12 r;
+    r.enter(3);
+    ASSERT_TRUE(r.o().transBtn->visible);
+    r.rt.tap(r.o().transBtn->x, r.o().transBtn->y);
+    EXPECT_EQ(r.lastLine(), line("word_danger_water_2"));
+    EXPECT_EQ(r.st().chara_flag, 1);
+}
+
 // ---- the whole room -----------------------------------------------------------------------
 
 TEST(Room12, TheChainFromStopperToKey) {

@@ -330,6 +330,13 @@ TEST(Room14, TheLightSwitchWaitsForTheCardsThenToggles) {
     EXPECT_FALSE(r.veil());
     EXPECT_TRUE(r.o().candle[1]->visible);
     EXPECT_EQ(r.count(r.se(setSE)), 2);
+    // A running change speaks as the form it leads to.
+    for (auto [form, line] : {std::pair{4, "line 1 word_stage14_4_3"}, std::pair{3, "line 1 word_stage14_4_4"}}) {
+        r.st().chara_flag = form;
+        r.tapThenClose(90, 230);
+        EXPECT_EQ(r.lastLine(), line);
+        r.tapThenClose(90, 230);
+    }
     // The veil lies over every view while the room is dark.
     r.tapThenClose(90, 230);
     for (int v : {1, 2, 4}) {

@@ -360,7 +360,7 @@ private:
         } else {
             s.brifhtLevel_stage[kRoom] = 0;
             veil_->visible = true;
-            say(s.chara_flag == 2 ? "word_stage14_4_3" : "word_stage14_4_4");
+            say(settledForm(s.chara_flag) == 2 ? "word_stage14_4_3" : "word_stage14_4_4");
         }
         game.visible_header(true);  // its candle follows the light
         game.store->SAVE_EVENT({8});

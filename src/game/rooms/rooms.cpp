@@ -15,6 +15,7 @@ void registerRooms(Game& g) {
     registerStage10(g);
     registerStage12(g);
     registerStage15(g);
+    registerStage14(g);
 }
 
 }  // namespace ostrel::rooms

@@ -17,5 +17,6 @@ void registerStage9(Game& g);
 void registerStage10(Game& g);
 void registerStage12(Game& g);
 void registerStage15(Game& g);
+void registerStage14(Game& g);
 }  // namespace rooms
 }  // namespace ostrel

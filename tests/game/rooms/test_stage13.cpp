@@ -397,6 +397,74 @@ TEST(Room13Floor, TheSecondRodPieceIsTakenOnce) {
     EXPECT_TRUE(r.lines().empty());
 }
 
+// ---- the whole chain ------------------------------------------------------------------------
+
+TEST(Room13Chain, FromTheRodPiecesToKeyFourInTheOnlyOrderThatWorks) {
+    Room13 r;
+    auto from = [](int v) { return "stage13.view" + std::to_string(v); };
+    r.enter(2);
+    r.tap(90, 250);  // the rod piece, two touches
+    r.tapClose(125, 220);
+    r.tapClose(125, 220);
+    ASSERT_EQ(r.st().item_flag[kRodPiece], 1);
+    r.down();
+    r.enter(4, from(3));
+    r.tapClose(160, 220);
+    ASSERT_EQ(r.st().item_flag[kRodPiece2], 1);
+    // What the bag's combination does with the two pieces.
+    r.g().lostItem(kRodPiece, 2);
+    r.g().lostItem(kRodPiece2, 2);
+    r.g().getItem(kLongRod);
+    r.closeAll();
+    r.st().itemSelect_flag = kLongRod;
+
+    r.enter(2, from(1));
+    r.tap(270, 180);  // dark: the slot does not open yet
+    EXPECT_EQ(r.lastLine(), line("word_stage13_7_1"));
+    r.closeAll();
+    r.tap(150, 345);
+    r.tapClose(160, 220);  // the long rod frees the wind-up key
+    ASSERT_EQ(r.st().item_flag[kWindKey], 1);
+    ASSERT_EQ(r.st().item_flag[kLongRod], 1);
+    r.down();
+    r.tap(180, 280);
+    r.st().itemSelect_flag = kWindKey;
+    r.tapClose(170, 250);
+    r.tapClose(170, 250);  // it plays
+    ASSERT_EQ(r.step(1), 1);
+    r.down();
+
+    r.enter(1, from(2));
+    ASSERT_TRUE(r.moon()->visible);
+    r.tap(160, 190);
+    r.dragMoon(160, 180, 215);
+    r.closeAll();
+    ASSERT_EQ(r.step(2), 2);
+    r.down();
+
+    r.enter(2, from(1));
+    r.tap(270, 180);
+    ASSERT_EQ(r.sub(), 5);
+    r.st().itemSelect_flag = kLongRod;
+    r.tapClose(200, 220);
+    ASSERT_EQ(r.st().item_flag[kLongRod], 2);
+    r.down();
+
+    r.enter(1, from(2));
+    r.tap(160, 190);
+    r.dragMoon(220, 180, 105);
+    r.closeAll();
+    ASSERT_EQ(r.step(2), 1);
+    EXPECT_EQ(r.stepRow(2), 1);
+    r.down();
+
+    r.enter(4, from(1));
+    EXPECT_EQ(r.sub(), 2);
+    r.tap(120, 300);
+    EXPECT_EQ(r.lastLine(), line("word_stage13_6"));
+    EXPECT_EQ(r.st().key_flag[4], 1);
+}
+
 // ---- view 3, music on arrival, the pictures ------------------------------------------------
 
 TEST(Room13Exit, TheDoorAsksAtOnceAndTheCornerWarns) {

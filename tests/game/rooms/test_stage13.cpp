@@ -117,6 +117,7 @@ TEST(Room13Moon, DragsOnTheLargePaintingAndWritesEveryChangeOfPlace) {
         EXPECT_DOUBLE_EQ(r.moon()->x, c.moon_x);
         EXPECT_EQ(r.step(2), c.place);
         EXPECT_EQ(r.count(line("word_stage13_1_3")), c.line ? 1 : 0);
+        EXPECT_EQ(r.lineShown(), c.line);  // the end of the same touch does not close it
         EXPECT_EQ(r.count(se(lockSE)), c.sound ? 1 : 0);
         EXPECT_EQ(r.stepRow(2), c.sound ? c.place : 0);  // unchanged: never written
     }

@@ -16,6 +16,7 @@ void registerRooms(Game& g) {
     registerStage12(g);
     registerStage15(g);
     registerStage14(g);
+    registerStage13(g);
 }
 
 }  // namespace ostrel::rooms

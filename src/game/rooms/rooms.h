@@ -18,5 +18,6 @@ void registerStage10(Game& g);
 void registerStage12(Game& g);
 void registerStage15(Game& g);
 void registerStage14(Game& g);
+void registerStage13(Game& g);
 }  // namespace rooms
 }  // namespace ostrel

@@ -50,6 +50,10 @@ struct DoorRule {
 };
 const DoorRule& doorRule(int room);
 
+// A picture placed by its centre and named by its path (so tests can find it).
+std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& path, double cx, double cy,
+                                    double w, double h);
+
 class RoomView : public GameScene {
 public:
     RoomView(Game& g, int stage, int view, ViewKind kind = ViewKind::Ring);

@@ -308,3 +308,41 @@ TEST(Room17, EveryPictureIsDrawn) {
     EXPECT_NE(r.find("stage17/img/bg/bg_1.jpg"), nullptr);
     EXPECT_NE(r.find("stage17/img/bg/bg_2.jpg"), nullptr);
 }
+
+TEST(Room17, WhereARestartResumes) {
+    enum class Left { BeforeAnyChange, AfterAChange, ByGameOver };
+    struct Case {
+        const char* name;
+        Left left;
+        int stage, view, form;
+    };
+    const Case cases[] = {
+        {"before any change: the gate of room 16", Left::BeforeAnyChange, 16, 1, 1},
+        {"after a change: room 17 in form 2", Left::AfterAChange, 17, 1, 2},
+        {"after game over 6: the hall", Left::ByGameOver, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Room17 first;
+        // As the hall sent her into room 16, with the first floor lit.
+        first.st().brifhtLevel_hall[1] = 1;
+        first.st().stage = 16;
+        first.g().store->SAVE_EVENT({0, 5});
+        first.arrive();
+        first.playToQuestion();
+        if (c.left == Left::AfterAChange) first.declineAndChange();
+        if (c.left == Left::ByGameOver) {
+            first.choose(1);
+            first.wait(100);
+        }
+        Room17 cold({.data_dir = first.dir});
+        EXPECT_EQ(cold.st().stage, c.stage);
+        EXPECT_EQ(cold.st().view, c.view);
+        EXPECT_EQ(cold.st().chara_flag, c.form);
+        if (c.stage != 17) continue;
+        // Resumed in the last room: the finale from the start, in form 1.
+        cold.arrive("title");
+        EXPECT_EQ(cold.beat(), 1);
+        EXPECT_EQ(cold.st().chara_flag, 1);
+    }
+}

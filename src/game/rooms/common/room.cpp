@@ -49,7 +49,7 @@ void RoomView::sceneCreate(const eng::Params& p) {
 }
 
 void RoomView::openPlay() {
-    game.playSounds(stageBGM, "BGM", -1);
+    game.playSounds(roomMusic(), "BGM", -1);
     game.visible_header(true);
     game.visible_chara(true);
     game.visible_itemBtn(true);

@@ -32,12 +32,9 @@ bool switchOn(const GameState& s, int n) {
     return v >= 0 && v < 8 && (kSetBits[v] & (1 << (n - 1))) != 0;
 }
 
-// The candles burning, left to right. Kept in memory only, per game: turning between the views
-// or switching the light keeps them; coming from the hall puts them out.
-std::optional<std::array<int, 5>>& candleFlag(const Game& g) {
-    static std::map<const Game*, std::optional<std::array<int, 5>>> lists;
-    return lists[&g];
-}
+// The candles burning, left to right: turning between the views or switching the light keeps
+// them; coming from the hall puts them out.
+std::optional<std::array<int, 5>>& candleFlag(Game& g) { return g.candle_flag; }
 
 std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& name, double cx, double cy,
                                     double w, double h) {

@@ -17,6 +17,7 @@ void registerRooms(Game& g) {
     registerStage13(g);
     registerStage14(g);
     registerStage15(g);
+    registerStage17(g);
 }
 
 }  // namespace ostrel::rooms

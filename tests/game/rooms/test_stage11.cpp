@@ -283,6 +283,7 @@ TEST(Room11, TheTrapCatchesForm1) {
     r.closeLine();
     r.rt.frames(2);
     EXPECT_EQ(r.scene(), "game_over");
+    EXPECT_FALSE(r.o().chara->visible);  // the room's listener went with it
     EXPECT_EQ(r.st().item_flag[20], 0);
     EXPECT_EQ(r.row("ITEM", "FLAG", 20), 0);
     EXPECT_EQ(r.step(2), 0);

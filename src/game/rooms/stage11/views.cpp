@@ -112,7 +112,10 @@ protected:
     void entered() override {
         frame_listener_ = engine().onEnterFrame(
             [this](double) {
-                if (!game.overlay) return;
+                // Off the keys the character is in the way (its touch area lies over B).
+                // A running form change keeps its animation until it settles.
+                const int f = st().chara_flag;
+                if (!game.overlay || (f != 1 && f != 2)) return;
                 const bool want = shownSub() != 2;
                 if (game.overlay->chara->visible != want) game.visible_chara(want);
             },

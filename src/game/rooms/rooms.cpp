@@ -14,6 +14,10 @@ void registerRooms(Game& g) {
     registerStage9(g);
     registerStage10(g);
     registerStage11(g);
+    registerStage12(g);
+    registerStage13(g);
+    registerStage14(g);
+    registerStage15(g);
 }
 
 }  // namespace ostrel::rooms

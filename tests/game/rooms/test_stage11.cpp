@@ -73,9 +73,6 @@ TEST(Room11, TheMelodiesFollowTheirTrackers) {
         {"melody 3, C mute", 0, 2, "DEFGCDGE", {"line 1 word_stage11_2_1"}, {0, 0, 2, 0, 0}},
         {"melody 3, G mute", 1, 1, "DEFGCDGE",
          {"line 1 word_stage11_2_2", "line 1 word_stage11_2_2"}, {0, 1, 1, 0, 0}},
-        // The mute C leaves t3 at 4; the C that follows once it sounds... cannot come, but D
-        // restarts melody 3 at 1, so the rest of the tune still counts from there.
-        {"mute C keeps t3, D restarts", 0, 2, "DEFGCDEFG", {"line 1 word_stage11_2_1"}, {0, 0, 2, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +83,16 @@ TEST(Room11, TheMelodiesFollowTheirTrackers) {
         EXPECT_EQ(r.play(c.notes), c.lines);
         for (int k = 1; k <= 5; ++k) EXPECT_EQ(r.step(k), c.steps[static_cast<size_t>(k - 1)]) << k;
     }
+}
+
+TEST(Room11, AMuteKeyLeavesTheTrackersAsTheyWere) {
+    Room11 r;
+    r.step(3) = 2;
+    r.openKeyboard();
+    EXPECT_EQ(r.play("DEFGC"), std::vector<std::string>{"line 1 word_stage11_2_1"});
+    r.step(2) = 1;  // the C sounds from here on: melody 3 goes on from its fourth note
+    EXPECT_EQ(r.play("CDGE"), std::vector<std::string>{"line 1 word_stage11_12_3"});
+    EXPECT_EQ(r.step(5), 1);
 }
 
 TEST(Room11, MuteKeysPlayNothingAndSoundOnceFreed) {

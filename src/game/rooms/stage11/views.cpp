@@ -22,6 +22,8 @@ int& counter(GameState& s, int k) { return s.step[kRoom][k]; }
 bool bright(const GameState& s) { return s.brifhtLevel_stage[kRoom] == 2; }
 
 std::string obj(const std::string& name) { return "stage11/img/object/" + name; }
+// The language of the pictures that carry words.
+std::string lang(const GameState& s) { return s.langSetting == "ja" ? "ja" : "en"; }
 
 // A two-frame sheet showing frame `f`.
 std::shared_ptr<eng::Sprite> twoFrames(eng::Group& g, const std::string& path, double w, double h) {
@@ -158,7 +160,7 @@ private:
         auto& s = st();
         hotspot(g, {10, 310, 90, 180}, [this] { stand(); return Touch::Acted; });
         background(g, 2);
-        auto strip = centred(g, "note_" + s.langSetting, 160, 205, 320, 40);
+        auto strip = centred(g, "note_" + lang(s), 160, 205, 320, 40);
         onTap(strip, [this] { say("word_stage11_1_2"); return Touch::Acted; });
         for (int n = 1; n <= 7; ++n) key(g, n, 45.0 * n - 20.5, 305, 45, 170, static_cast<Note>(n - 1));
         const double black_x[5] = {47, 92, 182, 227, 272};
@@ -243,7 +245,7 @@ private:
             say(e.x >= 130 && e.x <= 190 && e.y >= 360 ? "word_stage11_14" : "word_stage11_3_3");
             return true;
         };
-        centred(g, "pass_" + s.langSetting, 160, 385, 60, 50);
+        centred(g, "pass_" + lang(s), 160, 385, 60, 50);
         if (s.item_flag[kEmblem] == 0) {
             auto emblem = centred(g, "emblem_2", 130, 200, 60, 60);
             std::weak_ptr<eng::Image> w = emblem;
@@ -413,9 +415,9 @@ private:
             boxTouch(e.x, e.y);
             return true;
         };
-        const int lang = s.langSetting == "ja" ? 1 : 0;
+        const int names = lang(s) == "ja" ? 1 : 0;
         for (size_t k = 0; k < 4; ++k) {
-            auto t = eng::newText(&g, kNoteNames[lang][dials_[k] - 1], 100 + 40.0 * static_cast<double>(k),
+            auto t = eng::newText(&g, kNoteNames[names][dials_[k] - 1], 100 + 40.0 * static_cast<double>(k),
                                   270, 40, 0, NAME_FONT.of(s.langSetting), 18);
             t->align = eng::Align::Center;
             t->height = 24;
@@ -440,8 +442,8 @@ private:
         }
         const size_t k = x <= 120 ? 0 : (x <= 160 ? 1 : (x <= 200 ? 2 : 3));
         dials_[k] = dials_[k] % 7 + 1;
-        const int lang = s.langSetting == "ja" ? 1 : 0;
-        names_[k]->text = kNoteNames[lang][dials_[k] - 1];
+        const int names = lang(s) == "ja" ? 1 : 0;
+        names_[k]->text = kNoteNames[names][dials_[k] - 1];
         if (dials_ != kBoxCode) return;
         game.playSounds(lockSE, "SE");
         counter(s, 4) = 1;
@@ -469,14 +471,11 @@ protected:
     void build() override {
         hotspot(view(), {120, 260, 141, 411}, [this] { exitDoor(); return Touch::Acted; });
         // The door's picture carries words, one per language.
-        auto bg = eng::newImage(&view(), "stage11/img/bg/bg_3_1_" + langOf() + ".jpg", 320, 321);
+        auto bg = eng::newImage(&view(), "stage11/img/bg/bg_3_1_" + lang(st()) + ".jpg", 320, 321);
         bg->anchor_x = bg->anchor_y = 0;
         bg->y = 90;
         lightOverlays(view(), false, true);
     }
-
-private:
-    std::string langOf() const { return game.state.langSetting == "ja" ? "ja" : "en"; }
 };
 
 }  // namespace

@@ -13,6 +13,7 @@ void registerRooms(Game& g) {
     registerStage8(g);
     registerStage9(g);
     registerStage10(g);
+    registerStage11(g);
     registerStage12(g);
     registerStage13(g);
     registerStage14(g);

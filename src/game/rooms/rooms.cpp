@@ -13,6 +13,7 @@ void registerRooms(Game& g) {
     registerStage8(g);
     registerStage9(g);
     registerStage10(g);
+    registerStage16(g);
 }
 
 }  // namespace ostrel::rooms

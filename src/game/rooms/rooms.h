@@ -15,5 +15,6 @@ void registerStage7(Game& g);
 void registerStage8(Game& g);
 void registerStage9(Game& g);
 void registerStage10(Game& g);
+void registerStage16(Game& g);
 }  // namespace rooms
 }  // namespace ostrel

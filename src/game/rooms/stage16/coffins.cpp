@@ -44,7 +44,8 @@ protected:
 
         auto& close = sub(2);
         hotspot(close, {120, 200, 130, 410}, [this] {
-            say("word_stage16_1_" + std::to_string(coffin_), 2);
+            const std::string key = "word_stage16_1_" + std::to_string(coffin_);
+            say(key, 2);
             return Touch::Acted;
         });
         // Both views share the one close-up picture.

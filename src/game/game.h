@@ -3,6 +3,7 @@
 // own names. Every scene receives it; tests build a fresh one per case.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,6 +68,9 @@ public:
     // The drag anchor the drags of rooms 5, 9 and 13 share: the dragged object's x when the
     // touch began on it. Empty until a drag begins; a room clears it when its drag ends.
     std::optional<double> bX;
+    // Room 14's candles, left to right (1 burning); kept in memory only, empty until its first
+    // view makes them.
+    std::optional<std::array<int, 5>> candle_flag;
 
     // The frame load of start-up: defaults, store, sound bank, overlay, then LOAD_EVENT.
     void loadFrame();

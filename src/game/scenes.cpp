@@ -16,8 +16,6 @@ void registerScenes(Game& g) {
     story::registerStories(g);
     registerHall(g);
     registerGameOver(g);
-    for (const char* n : {"first_event", "ED.ed_1", "ED.ed_2", "ED.ed_3", "ED.ed_4"})
-        g.registerStandIn(n);
     for (int room = 1; room <= stage_count; ++room)
         for (int v = 1; v <= 9; ++v)
             g.registerStandIn("stage" + std::to_string(room) + ".view" + std::to_string(v));

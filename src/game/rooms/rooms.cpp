@@ -13,6 +13,10 @@ void registerRooms(Game& g) {
     registerStage8(g);
     registerStage9(g);
     registerStage10(g);
+    registerStage12(g);
+    registerStage15(g);
+    registerStage14(g);
+    registerStage13(g);
     registerStage16(g);
 }
 

@@ -45,10 +45,6 @@ PageAction crossFade(int out, int in) {
     };
 }
 
-PageAction sound(int se, std::optional<int> loops = std::nullopt) {
-    return [se, loops](StoryPlayer& p) { p.game.playSounds(se, "SE", loops); };
-}
-
 // Page 18: the figures come out of the dark while the footsteps close in; the last one leaps.
 void approach(StoryPlayer& p) {
     for (int i = 1; i <= 6; ++i) {
@@ -72,9 +68,7 @@ void approach(StoryPlayer& p) {
 }
 
 void pictureNineOn(StoryPlayer& p) {
-    // The pop: up to full alpha at 1.2, then back to size.
-    p.tween(p.picture(9), {.alpha = 1.0, .xscale = 1.2, .yscale = 1.2}, 200);
-    p.tween(p.picture(9), {.xscale = 1.0, .yscale = 1.0}, 200, 200);
+    p.pop(p.picture(9));
     p.game.playSounds(downSE, "SE");
 }
 

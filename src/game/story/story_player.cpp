@@ -27,6 +27,10 @@ std::vector<int> framesUpTo(int n) {
     return f;
 }
 
+PageAction sound(int se, std::optional<int> loops) {
+    return [se, loops](StoryPlayer& p) { p.game.playSounds(se, "SE", loops); };
+}
+
 StoryPlayer::StoryPlayer(Game& g, StoryScript script) : GameScene(g), script_(std::move(script)) {}
 
 void StoryPlayer::sceneCreate(const eng::Params& p) {
@@ -198,6 +202,11 @@ void StoryPlayer::cancelList(const std::string& list) {
 
 void StoryPlayer::pageTimer(double ms, std::function<void()> fn) {
     page_timer_ = timer(ms, [fn = std::move(fn)](int) { fn(); });
+}
+
+void StoryPlayer::pop(const eng::ObjPtr& o) {
+    tween(o, {.alpha = 1.0, .xscale = 1.2, .yscale = 1.2}, 200);
+    tween(o, {.xscale = 1.0, .yscale = 1.0}, 200, 200);
 }
 
 bool StoryPlayer::markSeen() {

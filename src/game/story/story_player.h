@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ std::shared_ptr<eng::Sprite> newSheetSprite(eng::Group* parent, const SheetSpec&
 // Every frame from 1 to n, once.
 std::vector<int> framesUpTo(int n);
 
+// A page action that plays an effect.
+PageAction sound(int se, std::optional<int> loops = std::nullopt);
+
 class StoryPlayer : public GameScene {
   public:
     StoryPlayer(Game& g, StoryScript script);
@@ -130,6 +134,8 @@ class StoryPlayer : public GameScene {
     void pageTimer(double ms, std::function<void()> fn);
     // Sets the story's seen mark when it is not set yet; true when it was written.
     bool markSeen();
+    // The pop: up to full alpha at scale 1.2 over 200, then back to size over 200.
+    void pop(const eng::ObjPtr& o);
 
     std::shared_ptr<eng::Rect> white, overlay;
     std::shared_ptr<eng::Text> text, title;

@@ -45,6 +45,11 @@ const std::vector<Family> kFamilies = {
     {"stage_name_", 1, 17},        // hall: room button labels
     {"word_secretRoom_", 0, 1},    // hall: room 8 before and after its first visit
     {"game_over_", 1, 6},          // game over: the text of each situation
+    {"ED1_text_", 1, 6},           // the endings' pages
+    {"ED2_text_", 1, 14},
+    {"ED3_text_", 1, 17},
+    {"ED4_text_", 2, 25},
+    {"ED_hint_", 1, 3},            // the hint below each ending's title line
     {"book_stage2_1_", 0, 3},      // room 2: the pages of its four books
     {"book_stage2_2_", 0, 5},
     {"book_stage2_3_", 0, 6},

@@ -5,23 +5,26 @@
 namespace ostrel::rooms {
 
 void anchorDrag(Game& g, const std::shared_ptr<eng::DisplayObject>& obj, double lo, double hi,
-                std::function<void()> moved) {
+                std::function<void()> moved, Capture capture) {
     struct Drag {
         bool active = false;
         int touch = 0;
+        double sx = 0, sy = 0;  // where it began: a later touch with the same id is another one
     };
     auto d = std::make_shared<Drag>();
     std::weak_ptr<eng::DisplayObject> w = obj;
-    obj->on_touch = [&g, w, lo, hi, d, moved = std::move(moved)](eng::TouchEvent& e) {
+    obj->on_touch = [&g, w, lo, hi, d, capture, moved = std::move(moved)](eng::TouchEvent& e) {
         auto o = w.lock();
         if (!o) return false;
-        const bool ours = d->active && e.id == d->touch;
+        const bool ours = d->active && e.id == d->touch && e.x_start == d->sx && e.y_start == d->sy;
         switch (e.phase) {
             case eng::Phase::Began:
                 d->active = true;
                 d->touch = e.id;
+                d->sx = e.x_start;
+                d->sy = e.y_start;
                 g.bX = o->x;
-                g.engine.setFocus(o, e.id);
+                if (capture == Capture::Yes) g.engine.setFocus(o, e.id);
                 break;
             case eng::Phase::Moved:
                 if (!ours || !g.bX) break;

@@ -296,6 +296,13 @@ TEST(Room16, TheSolutionSolvesThePuzzleAndOpensTheGate) {
     r.openInside(3);
     EXPECT_TRUE(r.shown("tile_13"));
     EXPECT_DOUBLE_EQ(r.find("tile_13")->x, 160);
+    // Down to the coffin, down to the wall: the gate now starts the fire.
+    r.tap(35, 450);
+    r.tap(35, 450);
+    ASSERT_EQ(r.sub(), 1);
+    EXPECT_TRUE(r.o().chara->visible);
+    r.tap(160, 190);
+    EXPECT_EQ(r.lastLine(), "line 1 word_stage16_8_1");
 }
 
 TEST(Room16, NightFormCannotSlideButCanReset) {

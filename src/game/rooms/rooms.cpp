@@ -14,9 +14,9 @@ void registerRooms(Game& g) {
     registerStage9(g);
     registerStage10(g);
     registerStage12(g);
-    registerStage15(g);
-    registerStage14(g);
     registerStage13(g);
+    registerStage14(g);
+    registerStage15(g);
     registerStage16(g);
 }
 

@@ -16,9 +16,9 @@ void registerStage8(Game& g);
 void registerStage9(Game& g);
 void registerStage10(Game& g);
 void registerStage12(Game& g);
-void registerStage15(Game& g);
-void registerStage14(Game& g);
 void registerStage13(Game& g);
+void registerStage14(Game& g);
+void registerStage15(Game& g);
 void registerStage16(Game& g);
 }  // namespace rooms
 }  // namespace ostrel

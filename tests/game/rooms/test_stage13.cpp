@@ -252,7 +252,9 @@ TEST(Room13WindKey, OnlyTheLongRodReachesIt) {
         r.tap(160, 220);
         EXPECT_EQ(r.lastLine(), line(c.line));
         EXPECT_EQ(r.st().item_flag[kWindKey], c.taken ? 1 : 0);
-        if (c.selected) EXPECT_EQ(r.st().item_flag[c.selected], 1);  // the rod stays carried
+        if (c.selected) {
+            EXPECT_EQ(r.st().item_flag[c.selected], 1);  // the rod stays carried
+        }
         r.closeAll();
         EXPECT_EQ(r.pictureShown("stage13/img/object/zenmai.png"), !c.taken);
     }

@@ -30,6 +30,15 @@ const DoorRule kDoors[18] = {
 
 const DoorRule& doorRule(int room) { return kDoors[room >= 1 && room <= 17 ? room : 0]; }
 
+std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& path, double cx, double cy,
+                                    double w, double h) {
+    auto i = eng::newImage(&g, path, w, h);
+    i->name = path;
+    i->x = cx;
+    i->y = cy;
+    return i;
+}
+
 RoomView::RoomView(Game& g, int stage, int view, ViewKind kind)
     : GameScene(g), stage_(stage), view_(view), kind_(kind) {}
 
@@ -49,7 +58,7 @@ void RoomView::sceneCreate(const eng::Params& p) {
 }
 
 void RoomView::openPlay() {
-    game.playSounds(stageBGM, "BGM", -1);
+    game.playSounds(roomMusic(), "BGM", -1);
     game.visible_header(true);
     game.visible_chara(true);
     game.visible_itemBtn(true);

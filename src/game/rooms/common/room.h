@@ -13,6 +13,7 @@
 
 #include "engine/widgets.h"
 #include "game/frame/digits.h"
+#include "game/frame/sound.h"
 #include "game/game.h"
 
 namespace ostrel::rooms {
@@ -49,6 +50,10 @@ struct DoorRule {
 };
 const DoorRule& doorRule(int room);
 
+// A picture placed by its centre and named by its path (so tests can find it).
+std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& path, double cx, double cy,
+                                    double w, double h);
+
 class RoomView : public GameScene {
 public:
     RoomView(Game& g, int stage, int view, ViewKind kind = ViewKind::Ring);
@@ -68,6 +73,8 @@ protected:
     virtual void entered() {}       // after the entry saves, music and overlay
     virtual void leaving() {}       // sceneExit: cancel what the view started
     virtual bool hasSubViews() const { return false; }
+    // The room's music when play opens (room 13 plays its music box's tune once it has played).
+    virtual int roomMusic() const { return stageBGM; }
     // The sub-view shown when the view is built (its normal look unless the state says else).
     virtual int firstSub() const { return 1; }
     // What entering saves (a ring or off-ring view: its view, part 1).

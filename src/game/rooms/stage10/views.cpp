@@ -21,15 +21,6 @@ constexpr double kColumn[5] = {64, 112, 160, 208, 256};  // the moon lock's colu
 int& counter(GameState& s, int k) { return s.step[kRoom][k]; }
 bool fireBurns(const GameState& s) { return s.brifhtLevel_stage[kRoom] == 2; }
 
-std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& path, double cx, double cy,
-                                    double w, double h) {
-    auto i = eng::newImage(&g, path, w, h);
-    i->name = path;
-    i->x = cx;
-    i->y = cy;
-    return i;
-}
-
 std::string obj(const std::string& name) { return "stage10/img/object/" + name; }
 
 // ---- view 1: the fireplace wall ---------------------------------------------------------

@@ -23,15 +23,6 @@ int& counter(GameState& s, int k) { return s.step[kRoom][k]; }
 
 std::string obj(const std::string& name) { return "stage12/img/object/" + name + ".png"; }
 
-std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& path, double cx, double cy,
-                                    double w, double h) {
-    auto i = eng::newImage(&g, path, w, h);
-    i->name = path;
-    i->x = cx;
-    i->y = cy;
-    return i;
-}
-
 // A two-frame picture sheet: frame 1 and frame 2 as sequences "1" and "2".
 std::shared_ptr<eng::Sprite> twoFrames(eng::Group& g, const std::string& path, double cx, double cy,
                                        double w, double h, int frame) {

@@ -38,9 +38,9 @@ protected:
         return o;
     }
 
-    // Arriving in the room: once the box has played, its tune is the room's music.
-    void entered() override {
-        if (firstEntry() && step(kMusic) == 1) game.playSounds(musicboxBGM, "BGM", -1);
+    // Once the box has played, its tune is the room's music.
+    int roomMusic() const override {
+        return game.state.step[kRoom][kMusic] == 1 ? musicboxBGM : stageBGM;
     }
 };
 

@@ -31,15 +31,6 @@ bool strictlyIn(double x, double y, double x0, double x1, double y0, double y1) 
 
 std::string obj(const std::string& name) { return "stage15/img/object/" + name; }
 
-std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& path, double cx, double cy,
-                                    double w, double h) {
-    auto i = eng::newImage(&g, path, w, h);
-    i->name = path;
-    i->x = cx;
-    i->y = cy;
-    return i;
-}
-
 std::shared_ptr<eng::Image> bandPicture(eng::Group& g, const std::string& path) {
     auto i = eng::newImage(&g, path, 320, 321);
     i->name = path;

@@ -157,9 +157,7 @@ private:
             hotspot(g, {x - 25, x + 25, y - 25, y + 25}, [this, c] { cell(c); return Touch::Acted; });
         }
         background(g, 4);
-        auto plate = eng::newImage(&g, "stage16/img/object/hint_num_3.png", 270, 70);
-        plate->x = 160;
-        plate->y = 125;
+        centred(g, "stage16/img/object/hint_num_3.png", 160, 125, 270, 70);
         for (int c = 1; c <= 9; ++c) {
             const double x = 110 + 50.0 * ((c - 1) % 3), y = 200 + 50.0 * ((c - 1) / 3);
             auto t = nameText(g, " ", x, y, 50, 50, 30);

@@ -20,5 +20,6 @@ void registerStage13(Game& g);
 void registerStage14(Game& g);
 void registerStage15(Game& g);
 void registerStage16(Game& g);
+void registerStage17(Game& g);
 }  // namespace rooms
 }  // namespace ostrel

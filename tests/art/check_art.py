@@ -40,7 +40,8 @@ def check(art, gen, resources, assets):
             failures.append("%s: manifest render %s, display %s gives %s"
                             % (path, entry["render"], entry["display"], want))
         kind = "jpg" if path.endswith(".jpg") else "png"
-        if (entry["kind"] == "jpg") != (kind == "jpg"):
+        # A sheet is encoded by its name's ending like any picture; only its size rule differs.
+        if entry["kind"] != "sheet" and (entry["kind"] == "jpg") != (kind == "jpg"):
             failures.append("%s: kind %s does not match its name" % (path, entry["kind"]))
         src = os.path.join(gen if rel in generated else art, rel)
         sw, sh = artlib.svg_size(src)

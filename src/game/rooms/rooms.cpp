@@ -18,6 +18,7 @@ void registerRooms(Game& g) {
     registerStage13(g);
     registerStage14(g);
     registerStage15(g);
+    registerStage16(g);
     registerStage17(g);
 }
 

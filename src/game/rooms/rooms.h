@@ -20,6 +20,7 @@ void registerStage12(Game& g);
 void registerStage13(Game& g);
 void registerStage14(Game& g);
 void registerStage15(Game& g);
+void registerStage16(Game& g);
 void registerStage17(Game& g);
 }  // namespace rooms
 }  // namespace ostrel

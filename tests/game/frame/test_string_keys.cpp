@@ -57,6 +57,7 @@ const std::vector<Family> kFamilies = {
     {"book_stage4_", 0, 4},        // room 4: the recipe's pages
     {"book_stage10_", 0, 5},       // room 10: the diary
     {"word_stage5_2_", 0, 1},      // room 5's wall: its light level
+    {"word_stage16_1_", 1, 6},     // room 16: the inside of each coffin
 };
 
 std::string readFile(const fs::path& p) {

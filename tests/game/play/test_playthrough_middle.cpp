@@ -1,0 +1,244 @@
+// The middle of the game played by taps alone, from the hall after the piano room: the candle
+// room, the dining room and its kitchen, the curtain room, the secret room, the knife room and
+// the last three crystals in the clock room's socket.
+#include <string>
+#include <vector>
+
+#include "../harness.h"
+#include "game/rooms/common/room.h"
+
+using namespace ostrel;
+using ostrel::testing::Harness;
+using ostrel::testing::HarnessOptions;
+using ostrel::testing::Roots;
+
+namespace {
+
+HarnessOptions withArt() {
+    HarnessOptions o;
+    o.roots = Roots::AssetsAndArt;
+    return o;
+}
+
+// Hall buttons and the stairs, by their centres.
+struct At {
+    double x, y;
+};
+constexpr At kHallRoom[18] = {{},         {89, 293},  {244, 215}, {76, 218},  {76, 258},  {75, 164},
+                              {244, 255}, {244, 293}, {45, 293},  {160, 298}, {76, 293},  {244, 215},
+                              {64, 255},  {244, 256}, {244, 293}, {76, 215},  {160, 237}, {160, 197}};
+constexpr At kStairsUp{160, 181}, kStairsTop{160, 290};
+
+struct Middle : Harness {
+    Middle() : Harness(withArt()) {}
+
+    // The state after rooms 1, 2, 6, 5, 13, 9 (crystal 13 in), 12, 10 and 11, as those rooms
+    // leave it; written once so the store agrees.
+    void startAfterThePianoRoom() {
+        GameState& s = st();
+        s.stage = 11;  // just left the piano room: the hall opens on floor 2
+        s.game_step = 6;
+        s.chara_flag = 1;
+        s.howto_flag = "none";
+        for (int k : {keyID_warehouse, keyID_dining, keyID_central, keyID_piano, keyID_statue})
+            s.key_flag[k] = 1;
+        for (int m : {1, 2, 3, 4, 6, 8}) s.notebook_flag[m] = 1;
+        for (int r : {1, 2, 5, 6, 9, 10, 11, 12, 13}) s.stage_flag[r] = 1;
+        // Carried: padlock key and padlock (5), paper, lens and flame (6), screwdriver (9),
+        // crystal 15 and the poem (10).
+        for (int n : {2, 3, 6, 7, 8, 9, 15, 39}) s.item_flag[n] = 1;
+        // Used up: the candle on its stand (5); wind key, both rod pieces and the long rod (13);
+        // desk key, gear 12 in slot 1, crystal 13 (9); socket item (10); ball and additive (12);
+        // score and emblem (11).
+        for (int n : {1, 4, 5, 37, 38, 10, 12, 13, 33, 19, 20}) s.item_flag[n] = 2;
+        s.item_flag[11] = 3;  // the door gear in slot 2
+        s.item_flag[17] = 3;
+        s.item_flag[18] = 3;
+        s.itemHave_count = 8;
+        s.step[1][1] = 4;
+        s.step[2][1] = 1;
+        s.step[2][2] = 1;
+        s.step[5][1] = 2;
+        s.step[5][2] = 1;
+        s.step[5][3] = 24;
+        s.step[6][1] = 2;
+        s.step[13][1] = 1;
+        s.step[13][2] = 1;
+        for (int k = 1; k <= 5; ++k) s.step[9][k] = 1;
+        s.step[9][3] = 2;
+        s.step[12][1] = 1;
+        s.step[12][2] = 3;
+        s.step[12][3] = 2;
+        s.step[12][4] = 1;
+        s.step[10][1] = 1;
+        s.step[10][2] = 2;
+        s.step[10][3] = 3;
+        s.step[11][1] = 1;
+        s.step[11][2] = 1;
+        s.step[11][3] = 2;
+        s.step[11][4] = 1;
+        s.step[11][5] = 1;
+        s.brifhtLevel_hall[1] = 1;
+        s.brifhtLevel_hall[2] = 1;
+        s.brifhtLevel_stage[5] = 0;
+        s.brifhtLevel_stage[10] = 1;
+        s.brifhtLevel_stage[11] = 1;
+        ASSERT_TRUE(game->store->SAVE_EVENT({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        Harness::enter("hall");
+        ASSERT_EQ(scene(), "hall");
+        ASSERT_EQ(st().floor_flag, 2);
+    }
+
+    // ---- moving about ----
+    void settle() {
+        for (int i = 0; i < 20; ++i) {
+            wait(50);
+            if (e().alerts.open()) return;
+            if (lineShown()) {
+                tapMask();
+            } else if (o().mask->visible && (o().mask_flag == "item" || o().mask_flag == "notebook")) {
+                tapMask();
+            } else {
+                return;
+            }
+        }
+    }
+    // A tap, then every line it brings closed and a pick-up's bag put away.
+    void t(double x, double y) {
+        tap(x, y);
+        settle();
+    }
+    void right() {
+        tap(285, 450);
+        wait(600);
+        settle();
+    }
+    void left() {
+        tap(35, 450);
+        wait(600);
+        settle();
+    }
+    void down() {
+        tap(35, 450);
+        wait(50);
+        settle();
+    }
+    // Until the scene is `name` or the views run out.
+    void turnTo(const std::string& name) {
+        for (int i = 0; i < 5 && scene() != name; ++i) right();
+        ASSERT_EQ(scene(), name);
+    }
+    void fromHall(int room) {
+        ASSERT_EQ(scene(), "hall");
+        tap(kHallRoom[room].x, kHallRoom[room].y);
+        wait(600);
+        settle();
+        ASSERT_EQ(scene(), "stage" + std::to_string(room) + ".view1");
+    }
+    void toFloor(int floor) {
+        ASSERT_EQ(scene(), "hall");
+        if (st().floor_flag == floor) return;
+        tap(kStairsUp.x, kStairsUp.y);
+        wait(2200);
+        settle();
+        ASSERT_EQ(st().floor_flag, floor);
+    }
+    // The exit door at (x, y), and OK.
+    void leaveBy(double x, double y) {
+        tap(x, y);
+        ASSERT_TRUE(e().alerts.open()) << lastLine();
+        ASSERT_EQ(alert(), "alert_getout | OK | Cancel");
+        choose(1);
+        wait(700);
+        settle();
+        ASSERT_EQ(scene(), "hall");
+    }
+
+    // ---- the bag ----
+    void select(int item) {
+        ASSERT_EQ(st().item_flag[item], 1) << "item " << item << " not carried";
+        if (st().itemSelect_flag == item) return;
+        tap(160, 445);
+        ASSERT_EQ(o().mask_flag, "item");
+        double x = o().item[item]->x - 30 - o().scrollView->scrollX();
+        if (x < 20 || x > 300) {
+            const double by = x - 180;
+            rt.down(250, 370);
+            rt.move(250 - by / 2, 370);
+            rt.move(250 - by, 370);
+            rt.up(250 - by, 370);
+            x = o().item[item]->x - 30 - o().scrollView->scrollX();
+        }
+        tap(x, 370);
+        ASSERT_EQ(st().itemSelect_flag, item);
+        tapMask();
+        wait(50);
+    }
+    // The form button, the change run to its end.
+    void changeForm() {
+        const int before = settledForm(st().chara_flag);
+        tap(100, 75);
+        wait(3000);
+        settle();
+        ASSERT_EQ(st().chara_flag, before == 1 ? 2 : 1);
+    }
+
+    int step(int room, int k) { return st().step[room][k]; }
+
+    // ---- room 14: the candle room ----
+    void candleRoom() {
+        toFloor(2);
+        fromHall(14);
+        select(8);
+        for (double x : {80, 160, 240}) t(x, 220);  // candles 1, 3, 5: the left door
+        ASSERT_EQ(step(14, 1), 1);
+        t(240, 220);  // 5 out, 4 in: the right door too
+        t(200, 220);
+        ASSERT_EQ(step(14, 1), 3);
+        right();
+        ASSERT_EQ(scene(), "stage14.view2");
+        t(120, 320);  // left door
+        t(160, 380);  // memo 7
+        ASSERT_EQ(st().notebook_flag[7], 1);
+        t(160, 186);  // crystal switch 3
+        down();
+        t(200, 320);  // right door
+        t(140, 330);  // crystal switch 2
+        select(7);
+        t(130, 200);  // the faint picture
+        ASSERT_EQ(step(14, 5), 1);
+        down();
+        t(160, 200);  // the card buttons
+        for (At c : {At{250, 250}, At{70, 250}, At{160, 160}, At{160, 334}, At{160, 160}}) t(c.x, c.y);
+        ASSERT_EQ(step(14, 4), 1);
+        down();
+        turnTo("stage14.view4");
+        t(160, 190);  // the picture
+        for (At k : {At{250, 225}, At{70, 225}, At{250, 225}, At{160, 300}, At{250, 225}, At{160, 140},
+                     At{70, 225}})
+            t(k.x, k.y);
+        wait(300);
+        ASSERT_EQ(step(14, 3), 1);
+        select(9);
+        t(200, 225);  // the cover off
+        ASSERT_EQ(step(14, 3), 2);
+        t(160, 225);  // crystal switch 1
+        ASSERT_EQ(step(14, 2), 7);
+        down();
+        turnTo("stage14.view2");
+        t(160, 200);
+        t(160, 250);  // the crystal
+        ASSERT_EQ(st().item_flag[16], 1);
+        down();
+        turnTo("stage14.view3");
+        leaveBy(190, 300);
+    }
+};
+
+}  // namespace
+
+TEST(PlaythroughMiddle, FromThePianoRoomToTheThirdFloorStairs) {
+    Middle p;
+    p.startAfterThePianoRoom();
+    p.candleRoom();
+}

@@ -96,7 +96,8 @@ struct Middle : Harness {
             if (e().alerts.open()) return;
             if (lineShown()) {
                 tapMask();
-            } else if (o().mask->visible && (o().mask_flag == "item" || o().mask_flag == "notebook")) {
+            } else if (o().mask->visible && (o().mask_flag == "item" || o().mask_flag == "notebook" ||
+                                             o().mask_flag == "stage4_cage")) {
                 tapMask();
             } else {
                 return;
@@ -184,6 +185,15 @@ struct Middle : Harness {
     }
 
     int step(int room, int k) { return st().step[room][k]; }
+    // A close-up entered from its room view by the spot at (x, y).
+    void closeUp(double x, double y, const std::string& name) {
+        t(x, y);
+        ASSERT_EQ(scene(), name);
+    }
+    void back(const std::string& name) {
+        down();
+        ASSERT_EQ(scene(), name);
+    }
 
     // ---- room 14: the candle room ----
     void candleRoom() {
@@ -233,6 +243,134 @@ struct Middle : Harness {
         turnTo("stage14.view3");
         leaveBy(190, 300);
     }
+
+    // ---- room 3: the dining room ----
+    void diningRoomTable() {
+        toFloor(1);
+        fromHall(3);
+        closeUp(190, 190, "stage3.view5");  // the end of the table
+        t(60, 230);                          // the rose
+        ASSERT_EQ(st().item_flag[24], 1);
+        t(160, 320);  // memo 5
+        ASSERT_EQ(st().notebook_flag[5], 1);
+        t(160, 380);  // look down
+        t(150, 290);  // the wine
+        ASSERT_EQ(st().item_flag[25], 1);
+        select(7);
+        t(60, 280);  // the faint text under it
+        down();
+        back("stage3.view1");
+        closeUp(220, 290, "stage3.view7");
+        t(160, 180);  // the faint text by the pot
+        ASSERT_EQ(step(3, 5), 3);
+        back("stage3.view1");
+        closeUp(90, 260, "stage3.view6");
+        select(8);
+        t(90, 200);  // the fire spot
+        ASSERT_EQ(step(3, 3), 1);
+        select(25);
+        t(220, 300);  // wine on the powder
+        ASSERT_EQ(step(3, 4), 1);
+        ASSERT_EQ(st().item_flag[25], 1);  // still some for the kitchen
+        t(225, 240);                       // the small crystal
+        ASSERT_EQ(st().item_flag[26], 1);
+        back("stage3.view1");
+        closeUp(190, 190, "stage3.view5");
+        t(160, 130);  // look up
+        select(26);
+        t(200, 210);  // into the eye socket
+        ASSERT_EQ(st().item_flag[26], 2);
+        down();
+        back("stage3.view1");
+        closeUp(160, 230, "stage3.view4");
+        t(160, 250);  // the dial: 6 4 9 2
+        const int code[4] = {6, 4, 9, 2};
+        for (int k = 0; k < 4; ++k)
+            for (int n = 0; n < code[k]; ++n) t(80.0 * (k + 1) - 40, 190);
+        ASSERT_EQ(step(3, 2), 1);
+        down();
+        t(160, 250);  // the box opens
+        t(160, 240);  // key 3
+        ASSERT_EQ(st().key_flag[keyID_room2], 1);
+        back("stage3.view1");
+    }
+    void kitchenDoor() {
+        closeUp(30, 200, "stage3.view3");
+        t(220, 265);  // the panel
+        for (int k : {1, 4, 6, 7, 14, 15}) {
+            const int r = (k + 3) / 4, c = k - 4 * (r - 1);
+            t(60.0 + 40 * c, 150.0 + 40 * r);
+        }
+        ASSERT_EQ(step(3, 1), 1);
+        down();
+        tap(120, 300);
+        ASSERT_EQ(alert(), "word_stage3_2 | OK | Cancel");
+        choose(1);
+        wait(600);
+        settle();
+        ASSERT_EQ(scene(), "stage4.view1");
+    }
+
+    // ---- room 4: the kitchen ----
+    void kitchen() {
+        closeUp(110, 330, "stage4.view6");  // the recipe
+        t(140, 250);
+        t(140, 325);
+        for (int page = 0; page < 5; ++page) t(160, 260);
+        ASSERT_EQ(step(4, 1), 1);
+        back("stage4.view1");
+        closeUp(80, 170, "stage4.view4");  // the stove
+        select(25);
+        t(160, 200);  // wine in the pot
+        t(110, 360);  // the knob
+        ASSERT_EQ(step(4, 1), 3);
+        ASSERT_EQ(st().item_flag[25], 2);  // the second pour used it up
+        back("stage4.view1");
+        closeUp(30, 300, "stage4.view3");  // the cupboard: lower, upper, upper, lower, lower
+        for (At p : {At{225, 294}, At{225, 194}, At{225, 194}, At{225, 294}, At{225, 294}}) t(p.x, p.y);
+        ASSERT_EQ(step(4, 5), 1);
+        t(120, 250);
+        t(160, 290);  // the garlic
+        ASSERT_EQ(st().item_flag[27], 1);
+        back("stage4.view1");
+        closeUp(150, 190, "stage4.view5");  // the water
+        t(100, 240);                         // the bottle off the scale
+        ASSERT_EQ(st().item_flag[28], 1);
+        for (At p : {At{240, 280}, At{240, 280}, At{40, 150}, At{160, 140}, At{240, 280}, At{160, 140}})
+            t(p.x, p.y);
+        ASSERT_EQ(step(4, 2), 900);
+        back("stage4.view1");
+        closeUp(290, 150, "stage4.view7");  // the plate
+        t(160, 200);                         // the bone; the cage drops
+        ASSERT_EQ(st().item_flag[29], 1);
+        select(28);
+        t(160, 200);  // the bottle in its place
+        ASSERT_EQ(st().item_flag[28], 2);
+        right();
+        t(160, 230);  // the way back
+        wait(100);
+        ASSERT_EQ(scene(), "stage4.view1");
+        closeUp(80, 170, "stage4.view4");
+        select(27);
+        t(160, 200);
+        select(29);
+        t(160, 200);
+        ASSERT_EQ(step(4, 1), 4);
+        t(60, 280);  // the extract
+        ASSERT_EQ(st().item_flag[30], 1);
+        back("stage4.view1");
+        right();
+        ASSERT_EQ(scene(), "stage4.view2");
+        tap(190, 300);
+        ASSERT_EQ(alert(), "alert_getout | OK | Cancel");
+        choose(1);
+        wait(600);
+        settle();
+        ASSERT_EQ(scene(), "stage3.view1");
+        right();
+        ASSERT_EQ(scene(), "stage3.view2");
+        leaveBy(190, 300);
+    }
 };
 
 }  // namespace
@@ -240,5 +378,8 @@ struct Middle : Harness {
 TEST(PlaythroughMiddle, FromThePianoRoomToTheThirdFloorStairs) {
     Middle p;
     p.startAfterThePianoRoom();
-    p.candleRoom();
+    ASSERT_NO_FATAL_FAILURE(p.candleRoom());
+    ASSERT_NO_FATAL_FAILURE(p.diningRoomTable());
+    ASSERT_NO_FATAL_FAILURE(p.kitchenDoor());
+    ASSERT_NO_FATAL_FAILURE(p.kitchen());
 }

@@ -371,6 +371,43 @@ struct Middle : Harness {
         ASSERT_EQ(scene(), "stage3.view2");
         leaveBy(190, 300);
     }
+
+    // ---- room 7: the curtain room ----
+    void curtainRoom() {
+        fromHall(7);
+        turnTo("stage7.view3");
+        t(90, 230);  // the cover opens the panel
+        for (int k : {2, 3, 7, 8, 10, 12}) t(100.0 + 40 * ((k - 1) % 4), 190.0 + 40 * ((k - 1) / 4));
+        ASSERT_EQ(step(7, 1), 1);
+        down();
+        t(90, 230);  // light off: the curtain's secret
+        ASSERT_EQ(st().brifhtLevel_stage[7], 0);
+        t(90, 230);  // and on again, or form 1 cannot turn
+        ASSERT_EQ(st().brifhtLevel_stage[7], 1);
+        left();
+        ASSERT_EQ(scene(), "stage7.view2");
+        t(160, 285);  // the covered dial: 5 9 6 0
+        for (auto [k, n] : {std::pair{1, 5}, std::pair{2, 9}, std::pair{3, 6}})
+            for (int i = 0; i < n; ++i) t(80.0 * k - 40, 250);
+        ASSERT_EQ(step(7, 2), 1);
+        down();
+        t(160, 285);  // the cover opens
+        t(160, 300);  // the button
+        ASSERT_EQ(st().item_flag[32], 1);
+        left();
+        ASSERT_EQ(scene(), "stage7.view1");
+        t(110, 180);  // the device
+        select(32);
+        t(160, 340);
+        ASSERT_EQ(st().item_flag[32], 2);
+        for (int k : {3, 1, 3, 2, 2, 1}) t(k == 1 ? 80 : k == 2 ? 240 : 160, k == 3 ? 340 : 200);
+        ASSERT_EQ(step(7, 2), 2);
+        t(160, 260);  // crystal 14
+        ASSERT_EQ(st().item_flag[14], 1);
+        down();
+        turnTo("stage7.view3");
+        leaveBy(230, 380);
+    }
 };
 
 }  // namespace
@@ -382,4 +419,5 @@ TEST(PlaythroughMiddle, FromThePianoRoomToTheThirdFloorStairs) {
     ASSERT_NO_FATAL_FAILURE(p.diningRoomTable());
     ASSERT_NO_FATAL_FAILURE(p.kitchenDoor());
     ASSERT_NO_FATAL_FAILURE(p.kitchen());
+    ASSERT_NO_FATAL_FAILURE(p.curtainRoom());
 }

@@ -408,6 +408,74 @@ struct Middle : Harness {
         turnTo("stage7.view3");
         leaveBy(230, 380);
     }
+
+    // ---- room 8: the secret room, through room 10's fireplace ----
+    void throughTheFireplace() {
+        toFloor(2);
+        changeForm();  // the passage takes form 2
+        fromHall(10);
+        t(160, 240);  // the fireplace's back wall
+        tap(160, 295);  // SMITH stands: the wall rises again
+        wait(1800);
+        settle();
+        tap(160, 240);
+        ASSERT_EQ(alert(), "word_stage10_1_2 | OK | Cancel");
+        choose(1);
+        wait(1200);
+        settle();
+        ASSERT_EQ(scene(), "stage8.view1");
+    }
+    void secretRoom() {
+        turnTo("stage8.view3");
+        select(9);
+        t(40, 180);  // the key cover
+        ASSERT_EQ(step(8, 1), 1);
+        t(40, 210);  // the key
+        ASSERT_EQ(st().item_flag[34], 1);
+        t(160, 360);  // the wall buttons: L L R R R L R
+        for (char c : std::string("LLRRRLR")) t(c == 'L' ? 100 : 220, 240);
+        ASSERT_EQ(step(8, 2), 1);
+        down();
+        turnTo("stage8.view2");
+        select(34);
+        t(160, 235);  // the keyhole
+        ASSERT_EQ(st().item_flag[34], 2);
+        constexpr double eye[6][2] = {{160, 150}, {80, 200}, {240, 200}, {80, 270}, {240, 270}, {160, 320}};
+        auto eyes = [&](std::initializer_list<int> taps) {
+            int i = 0;
+            for (int n : taps) {
+                for (int k = 0; k < n; ++k) t(eye[i][0], eye[i][1]);
+                ++i;
+            }
+        };
+        eyes({0, 1, 2, 3, 3, 0});  // the drug's code
+        ASSERT_EQ(step(8, 2), 2);
+        eyes({4, 1, 4, 3, 2, 2});  // the floor's, one on from the new look
+        ASSERT_EQ(step(8, 1), 2);
+        turnTo("stage8.view1");
+        t(110, 180);  // the drug
+        ASSERT_EQ(st().item_flag[35], 1);
+        tap(125, 310);  // the open floor
+        ASSERT_EQ(alert(), "word_stage8_2 | OK | Cancel");
+        choose(1);
+        wait(1200);
+        ASSERT_EQ(scene(), "stage8.view4");
+        select(3);
+        t(100, 320);  // the padlock on the column's foot
+        ASSERT_EQ(st().item_flag[3], 3);
+        tap(35, 450);
+        wait(1200);
+        ASSERT_EQ(scene(), "stage8.view1");
+        turnTo("stage8.view3");
+        tap(160, 190);  // the passage back
+        ASSERT_EQ(alert(), "word_stage8_1 | OK | Cancel");
+        choose(1);
+        wait(1200);
+        settle();
+        ASSERT_EQ(scene(), "stage10.view1");
+        turnTo("stage10.view3");
+        leaveBy(190, 300);
+    }
 };
 
 }  // namespace
@@ -420,4 +488,6 @@ TEST(PlaythroughMiddle, FromThePianoRoomToTheThirdFloorStairs) {
     ASSERT_NO_FATAL_FAILURE(p.kitchenDoor());
     ASSERT_NO_FATAL_FAILURE(p.kitchen());
     ASSERT_NO_FATAL_FAILURE(p.curtainRoom());
+    ASSERT_NO_FATAL_FAILURE(p.throughTheFireplace());
+    ASSERT_NO_FATAL_FAILURE(p.secretRoom());
 }

@@ -476,6 +476,75 @@ struct Middle : Harness {
         turnTo("stage10.view3");
         leaveBy(190, 300);
     }
+
+    // ---- room 15: the knife room ----
+    void knifeRoomNightWork() {
+        ASSERT_EQ(settledForm(st().chara_flag), 2);
+        fromHall(15);
+        t(125, 260);  // the horn, twice
+        t(125, 260);
+        ASSERT_EQ(step(15, 1), 1);
+        t(105, 210);  // the paper, taken by its top
+        t(160, 120);
+        ASSERT_EQ(st().item_flag[22], 1);
+        turnTo("stage15.view4");
+        t(160, 250);  // the mirror's dials: 2 7 4
+        for (auto [y, n] : {std::pair{170.0, 2}, std::pair{250.0, 7}, std::pair{330.0, 4}})
+            for (int i = 0; i < n; ++i) t(160, y);
+        ASSERT_EQ(step(15, 2), 1);
+        down();
+        turnTo("stage15.view2");
+        t(160, 280);  // the wall, as the mirror shows it
+        for (int c : {2, 4, 6, 9, 11}) t(c <= 6 ? 128 : 192, 110 + 40.0 * ((c - 1) % 6 + 1));
+        ASSERT_EQ(step(15, 2), 2);
+        down();
+        turnTo("stage15.view3");
+        t(140, 300);  // the knob, twice
+        t(140, 300);
+        ASSERT_EQ(st().item_flag[21], 1);
+    }
+    void knifeRoomDayWork() {
+        changeForm();
+        turnTo("stage15.view4");
+        select(8);
+        t(260, 140);  // the candle: the fifth condition
+        ASSERT_EQ(step(15, 3), 1);
+        wait(2200);  // the cover rises
+        turnTo("stage15.view1");
+        t(160, 200);  // the knife
+        ASSERT_EQ(st().item_flag[23], 1);
+        turnTo("stage15.view3");
+        select(21);
+        t(140, 300);  // the knob back on the door
+        ASSERT_EQ(st().item_flag[21], 0);
+        leaveBy(200, 200);
+    }
+
+    // ---- room 9: the last three crystals ----
+    void clockRoomCrystals() {
+        fromHall(9);
+        turnTo("stage9.view3");
+        for (int c : {14, 15}) {
+            select(c);
+            t(90, 220);
+            ASSERT_EQ(st().item_flag[c], 2);
+        }
+        select(16);
+        tap(90, 220);
+        wait(600);  // the house shakes
+        settle();
+        ASSERT_EQ(st().item_flag[16], 2);
+        ASSERT_EQ(st().game_step, 7);
+        ASSERT_TRUE(has("line 1 word_stage9_20"));
+        leaveBy(190, 300);
+    }
+    void thirdFloorStairs() {
+        toFloor(1);
+        tap(kStairsTop.x, kStairsTop.y);
+        ASSERT_EQ(lastLine(), "line 1 word_new_floor");
+        settle();
+        ASSERT_EQ(st().game_step, 8);
+    }
 };
 
 }  // namespace
@@ -490,4 +559,30 @@ TEST(PlaythroughMiddle, FromThePianoRoomToTheThirdFloorStairs) {
     ASSERT_NO_FATAL_FAILURE(p.curtainRoom());
     ASSERT_NO_FATAL_FAILURE(p.throughTheFireplace());
     ASSERT_NO_FATAL_FAILURE(p.secretRoom());
+    ASSERT_NO_FATAL_FAILURE(p.knifeRoomNightWork());
+    ASSERT_NO_FATAL_FAILURE(p.knifeRoomDayWork());
+    ASSERT_NO_FATAL_FAILURE(p.clockRoomCrystals());
+    ASSERT_NO_FATAL_FAILURE(p.thirdFloorStairs());
+
+    // The checkpoint, in the state and in the store.
+    const GameState& s = p.st();
+    EXPECT_EQ(s.game_step, 8);
+    EXPECT_EQ(p.row("GAME_STEP", "FLAG", 3), 8);
+    EXPECT_EQ(p.row("GAME_STEP", "FLAG", 2), 1);  // the second floor stays lit
+    for (int c : {13, 14, 15, 16}) {
+        EXPECT_EQ(s.item_flag[c], 2) << c;
+        EXPECT_EQ(p.row("ITEM", "FLAG", c), 2) << c;
+    }
+    for (int m : {5, 7}) {
+        EXPECT_EQ(s.notebook_flag[m], 1) << m;
+        EXPECT_EQ(p.row("NOTEBOOK", "FLAG", m), 1) << m;
+    }
+    EXPECT_EQ(s.item_flag[23], 1);
+    EXPECT_EQ(p.row("ITEM", "FLAG", 23), 1);
+    // What the endings read later: the padlock on the column, the extract and the drug carried.
+    EXPECT_EQ(s.item_flag[3], 3);
+    EXPECT_EQ(p.row("ITEM", "FLAG", 3), 3);
+    for (int n : {30, 35}) EXPECT_EQ(p.row("ITEM", "FLAG", n), 1) << n;
+    EXPECT_EQ(s.key_flag[keyID_room2], 1);
+    EXPECT_EQ(p.row("KEY", "FLAG", keyID_room2), 1);
 }

@@ -44,13 +44,13 @@ struct Middle : Harness {
             s.key_flag[k] = 1;
         for (int m : {1, 2, 3, 4, 6, 8}) s.notebook_flag[m] = 1;
         for (int r : {1, 2, 5, 6, 9, 10, 11, 12, 13}) s.stage_flag[r] = 1;
-        // Carried: padlock key and padlock (5), paper, lens and flame (6), screwdriver (9),
-        // crystal 15 and the poem (10).
-        for (int n : {2, 3, 6, 7, 8, 9, 15, 39}) s.item_flag[n] = 1;
-        // Used up: the candle on its stand (5); wind key, both rod pieces and the long rod (13);
-        // desk key, gear 12 in slot 1, crystal 13 (9); socket item (10); ball and additive (12);
-        // score and emblem (11).
-        for (int n : {1, 4, 5, 37, 38, 10, 12, 13, 33, 19, 20}) s.item_flag[n] = 2;
+        // Carried: padlock key and padlock (5), lens, flame and the paper read by the flame (6),
+        // screwdriver (9), crystal 15 and the poem (10).
+        for (int n : {2, 3, 7, 8, 31, 9, 15, 39}) s.item_flag[n] = 1;
+        // Used up: the candle on its stand (5); the first paper (6); wind key, both rod pieces
+        // and the long rod (13); desk key, gear 12 in slot 1, crystal 13 (9); socket item (10);
+        // ball and additive (12); score and emblem (11).
+        for (int n : {1, 6, 4, 5, 37, 38, 10, 12, 13, 33, 19, 20}) s.item_flag[n] = 2;
         s.item_flag[11] = 3;  // the door gear in slot 2
         s.item_flag[17] = 3;
         s.item_flag[18] = 3;
@@ -584,5 +584,25 @@ TEST(PlaythroughMiddle, FromThePianoRoomToTheThirdFloorStairs) {
     EXPECT_EQ(p.row("ITEM", "FLAG", 3), 3);
     for (int n : {30, 35}) EXPECT_EQ(p.row("ITEM", "FLAG", n), 1) << n;
     EXPECT_EQ(s.key_flag[keyID_room2], 1);
-    EXPECT_EQ(p.row("KEY", "FLAG", keyID_room2), 1);
+    // Every item, key and memo row, and the counters of the rooms played, as the state has them.
+    for (int n = 1; n <= item_count; ++n) EXPECT_EQ(p.row("ITEM", "FLAG", n), s.item_flag[n]) << "item " << n;
+    for (int k = 1; k <= key_count; ++k) EXPECT_EQ(p.row("KEY", "FLAG", k), s.key_flag[k]) << "key " << k;
+    for (int m = 1; m <= notebook_count; ++m)
+        EXPECT_EQ(p.row("NOTEBOOK", "FLAG", m), s.notebook_flag[m]) << "memo " << m;
+    for (int r : {3, 4, 7, 8, 9, 14, 15})
+        for (int k = 1; k <= step_count[r]; ++k)
+            EXPECT_EQ(p.row("STEP", "FLAG", k, r), s.step[r][k]) << "room " << r << " counter " << k;
+
+    // A cold start from that store is at the same point of the story.
+    HarnessOptions again = withArt();
+    again.data_dir = p.dir;
+    Harness cold(again);
+    cold.game->store->LOAD_EVENT();
+    const GameState& c = cold.st();
+    EXPECT_EQ(c.game_step, 8);
+    EXPECT_EQ(c.item_flag, s.item_flag);
+    EXPECT_EQ(c.key_flag, s.key_flag);
+    EXPECT_EQ(c.notebook_flag, s.notebook_flag);
+    EXPECT_EQ(c.brifhtLevel_hall, s.brifhtLevel_hall);
+    for (int r : {3, 4, 7, 8, 9, 14, 15}) EXPECT_EQ(c.brifhtLevel_stage[r], s.brifhtLevel_stage[r]) << r;
 }

@@ -323,6 +323,18 @@ TEST(PlaythroughEndgame, Ending2WithThePadlockNotOnTheColumn) {
     g.playToEnding({2, 1, 1});
     g.toTitle();
     g.checkpoint(2);
+    // From the hall the way to the finale is open again: the gate still starts the fire.
+    g.changeForm(2);
+    g.tapStairs2();
+    g.wait(2100);
+    ASSERT_EQ(g.st().floor_flag, 3);
+    g.enterRoom16();
+    g.changeForm(1);
+    g.fireEscape();
+    g.finale();
+    ASSERT_EQ(g.scene(), "ED.ed_2");
+    g.toTitle();
+    EXPECT_EQ(g.alert(), "reviewAlert | review_OK | review_Cancel");
 }
 
 TEST(PlaythroughEndgame, Ending3WhenTheChoiceIsLost) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../harness.h"
+#include "game/frame/sound.h"
 #include "game/rooms/common/room.h"
 
 using namespace ostrel;
@@ -78,9 +79,16 @@ struct Play : Harness {
     void leaveBy(double x, double y) {
         tap(x, y);
         ASSERT_EQ(alert(), "alert_getout | OK | Cancel");
+        const size_t m = mark();
         choose(1);
         settle();
         ASSERT_EQ(scene(), "hall");
+        // The hall on the room's floor, its music running, the position saved as the hall.
+        EXPECT_EQ(st().floor_flag, 2);
+        EXPECT_TRUE(has("sound BGM " + std::to_string(stage_selectBGM) + " -1", m));
+        EXPECT_EQ(game->sound.now_BGM, stage_selectBGM);
+        EXPECT_EQ(row("SAVE", "STAGE", 1), 0);
+        EXPECT_TRUE(o().candle[st().brifhtLevel_hall[2]]->visible);
     }
     // A room button the hall refuses with a line; the hall stays.
     void refused(int n, const std::string& key) {
@@ -340,6 +348,8 @@ void Play::room9() {
     ASSERT_EQ(st().game_step, 6);
     ASSERT_EQ(st().brifhtLevel_hall[2], 1);
     leaveBy(200, 300);
+    EXPECT_TRUE(o().candle[1]->visible);  // the hall's candle burns for the lit floor
+    EXPECT_FALSE(o().candle[0]->visible);
 }
 
 void Play::room12() {
@@ -409,6 +419,18 @@ void Play::room10() {
     tap(210, 340);
     tapClose(200, 330);
     ASSERT_EQ(st().item_flag[33], 1);
+    tap(210, 380);  // the open drawer shut again
+    tap(210, 280);  // the upper drawer's moons: columns 4, 2 and 5
+    ASSERT_EQ(sub(), 3);
+    tap(208, 200);
+    tap(112, 250);
+    tap(256, 300);
+    EXPECT_EQ(lastLine(), line("word_stage10_3"));
+    closeAll();
+    ASSERT_EQ(st().step[10][1], 1);
+    tap(210, 280);
+    tapClose(210, 290);  // only a look inside
+    tap(210, 380);
     right();
     right();  // view 2: the socket puts the fire out
     tap(160, 140);

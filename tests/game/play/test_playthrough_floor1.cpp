@@ -292,6 +292,23 @@ struct Floor1 : Harness {
         closeAll();
         ASSERT_FALSE(g().timed_event_running);
     }
+    // What the header's menus show at the end: the memos filed, the keys held.
+    void notebookAndKeyRing() {
+        tap(20, 75);
+        ASSERT_EQ(o().mask_flag, "notebook");
+        for (int m : {1, 2, 3, 8})
+            EXPECT_EQ(o().indexBtn[m]->label->text, "notebook_index_" + std::to_string(m));
+        for (int m : {4, 5, 6, 7, 9})
+            EXPECT_EQ(o().indexBtn[m]->label->text, "notebook_index_0" + std::to_string(m) + ": ???");
+        tapMask();
+        ASSERT_FALSE(o().mask->visible);
+        tap(59, 75);
+        ASSERT_EQ(o().mask_flag, "key");
+        for (int k = 1; k <= key_count; ++k)
+            EXPECT_EQ(o().key[k]->visible, k == keyID_warehouse || k == keyID_piano) << k;
+        tapMask();
+        ASSERT_FALSE(o().mask->visible);
+    }
 };
 
 }  // namespace
@@ -325,6 +342,7 @@ TEST(PlaythroughFloor1, BookshelvesCabinetRoomAndWarehouse) {
         ASSERT_NO_FATAL_FAILURE(p.room5BoxAsideAndPadlock());
         ASSERT_NO_FATAL_FAILURE(p.room5TreasureBoxAndTheDarkness());
         ASSERT_NO_FATAL_FAILURE(p.room5TheDrink());
+        ASSERT_NO_FATAL_FAILURE(p.notebookAndKeyRing());
     }
 
     // The checkpoint, in memory and in the store.

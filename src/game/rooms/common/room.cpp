@@ -344,6 +344,22 @@ eng::TimerHandle RoomView::after(double ms, std::function<void(int)> fn, int rep
     return h;
 }
 
+void DoorView::build() {
+    hotspot(view(), {120, 260, 141, 411}, [this] {
+        exitDoor();
+        return Touch::Acted;
+    });
+    background(view());
+    if (tint_) lightOverlays(view(), false, true);
+}
+
+void registerDoorView(Game& g, int stage, int view, bool warm_tint) {
+    g.registerScene("stage" + std::to_string(stage) + ".view" + std::to_string(view),
+                    [stage, view, warm_tint](Game& gm) {
+                        return std::make_unique<DoorView>(gm, stage, view, warm_tint);
+                    });
+}
+
 Dial::Dial(eng::Group& g, double y, std::array<int, 4> code, std::function<void()> on_match)
     : code_(code), on_match_(std::move(on_match)) {
     band_ = eng::newRect(nullptr, 160, y, 360, 80);

@@ -146,6 +146,21 @@ private:
     std::map<int, bool> memo_touched_;
 };
 
+// A view that is only its exit door (the usual spot, x 120..260, y 141..411) before its
+// background, with the warm tint where the room's light can be bright.
+class DoorView : public RoomView {
+public:
+    DoorView(Game& g, int stage, int view, bool warm_tint = false)
+        : RoomView(g, stage, view), tint_(warm_tint) {}
+
+protected:
+    void build() override;
+
+private:
+    bool tint_;
+};
+void registerDoorView(Game& g, int stage, int view, bool warm_tint = false);
+
 // A four-digit number lock: digits centred at x = 80k - 40 on one row, a tap band 360 x 80.
 class Dial {
 public:

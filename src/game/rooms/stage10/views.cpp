@@ -450,20 +450,6 @@ private:
     int page_n_ = 0, t_ = 0, angle_ = 0;
 };
 
-// ---- view 3: the exit door --------------------------------------------------------------
-
-class View3 : public RoomView {
-public:
-    explicit View3(Game& g) : RoomView(g, kRoom, 3) {}
-
-protected:
-    void build() override {
-        hotspot(view(), {120, 260, 141, 411}, [this] { exitDoor(); return Touch::Acted; });
-        background(view(), 1);
-        lightOverlays(view(), false, true);
-    }
-};
-
 // ---- view 4: the chest ------------------------------------------------------------------
 
 class View4 : public RoomView {
@@ -578,7 +564,7 @@ private:
 void registerStage10(Game& g) {
     g.registerScene("stage10.view1", [](Game& gm) { return std::make_unique<View1>(gm); });
     g.registerScene("stage10.view2", [](Game& gm) { return std::make_unique<View2>(gm); });
-    g.registerScene("stage10.view3", [](Game& gm) { return std::make_unique<View3>(gm); });
+    registerDoorView(g, kRoom, 3, true);  // view 3: the exit door
     g.registerScene("stage10.view4", [](Game& gm) { return std::make_unique<View4>(gm); });
 }
 

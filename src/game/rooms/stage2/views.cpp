@@ -215,26 +215,12 @@ class View2 : public RoomView {
     std::shared_ptr<eng::Image> lift_, key_;
 };
 
-class View3 : public RoomView {
-  public:
-    explicit View3(Game& g) : RoomView(g, 2, 3) {}
-
-  protected:
-    void build() override {
-        hotspot(view(), {120, 260, 141, 411}, [this] {
-            exitDoor();
-            return Touch::Acted;
-        });
-        background(view());
-    }
-};
-
 }  // namespace
 
 void registerStage2(Game& g) {
     g.registerScene("stage2.view1", [](Game& gm) { return std::make_unique<View1>(gm); });
     g.registerScene("stage2.view2", [](Game& gm) { return std::make_unique<View2>(gm); });
-    g.registerScene("stage2.view3", [](Game& gm) { return std::make_unique<View3>(gm); });
+    registerDoorView(g, 2, 3);
 }
 
 }  // namespace ostrel::rooms

@@ -68,20 +68,6 @@ class Table : public RoomView {
     }
 };
 
-class ExitDoor : public RoomView {
-  public:
-    explicit ExitDoor(Game& g) : RoomView(g, 3, 2) {}
-
-  protected:
-    void build() override {
-        hotspot(view(), {120, 260, 141, 411}, [this] {
-            exitDoor();
-            return Touch::Acted;
-        });
-        background(view());
-    }
-};
-
 // "stage3.view3": the kitchen door and its 4 x 4 lights-out lock, six presses a series.
 class KitchenDoor : public CloseUp {
   public:
@@ -291,7 +277,7 @@ class Box : public CloseUp {
 void registerStage3(Game& g) {
     using namespace stage3;
     g.registerScene("stage3.view1", [](Game& gm) { return std::make_unique<Table>(gm); });
-    g.registerScene("stage3.view2", [](Game& gm) { return std::make_unique<ExitDoor>(gm); });
+    registerDoorView(g, 3, 2);
     g.registerScene("stage3.view3", [](Game& gm) { return std::make_unique<KitchenDoor>(gm); });
     g.registerScene("stage3.view4", [](Game& gm) { return std::make_unique<Box>(gm); });
     g.registerScene("stage3.view5", makeTableEnd);

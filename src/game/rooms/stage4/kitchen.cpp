@@ -61,20 +61,6 @@ class View1 : public RoomView {
     }
 };
 
-class View2 : public RoomView {
-  public:
-    explicit View2(Game& g) : RoomView(g, 4, 2) {}
-
-  protected:
-    void build() override {
-        hotspot(view(), {120, 260, 141, 411}, [this] {
-            exitDoor();
-            return Touch::Acted;
-        });
-        background(view());
-    }
-};
-
 // The cupboard: sub-view 1 closed, 2 open. Its lock counts presses: lower, upper, upper,
 // lower, lower.
 class Cupboard : public RoomView {
@@ -386,7 +372,7 @@ class Recipe : public RoomView {
 
 void registerStage4(Game& g) {
     g.registerScene("stage4.view1", [](Game& gm) { return std::make_unique<View1>(gm); });
-    g.registerScene("stage4.view2", [](Game& gm) { return std::make_unique<View2>(gm); });
+    registerDoorView(g, 4, 2);
     g.registerScene("stage4.view3", [](Game& gm) { return std::make_unique<Cupboard>(gm); });
     g.registerScene("stage4.view4", [](Game& gm) { return std::make_unique<Stove>(gm); });
     g.registerScene("stage4.view6", [](Game& gm) { return std::make_unique<Recipe>(gm); });

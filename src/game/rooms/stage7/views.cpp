@@ -18,15 +18,6 @@ constexpr int kSetIn = 2;   // item 32 while it sits in the device's socket
 // step[7][2]: 0 nothing opened, 1 the dial solved, 2 the order lock solved.
 constexpr int kDialSolved = 1, kLockOpen = 2;
 
-// A picture by its full path (also another room's), centred at (cx, cy), named by its path.
-std::shared_ptr<eng::Image> picture(eng::Group& g, const std::string& path, double cx, double cy,
-                                    double w, double h) {
-    auto p = eng::newImage(&g, path, w, h);
-    p->x = cx;
-    p->y = cy;
-    p->name = path;
-    return p;
-}
 
 class Room7View : public RoomView {
   public:
@@ -37,7 +28,7 @@ class Room7View : public RoomView {
     bool dark() { return st().brifhtLevel_stage[7] == 0; }
     std::shared_ptr<eng::Image> obj(eng::Group& g, const std::string& name, double cx, double cy,
                                     double w, double h) {
-        return picture(g, "stage7/img/object/" + name + ".png", cx, cy, w, h);
+        return centred(g, "stage7/img/object/" + name + ".png", cx, cy, w, h);
     }
     // The dark veil over the whole view, above every sub-view.
     std::shared_ptr<eng::DisplayObject> veil() {
@@ -63,7 +54,7 @@ class View1 : public Room7View {
             say("word_stage7_1");
             return Touch::Acted;
         });
-        picture(room, "stage7/img/bg/bg_1_1_" + std::to_string(dark() ? 0 : 1) + ".jpg", 160, 250.5,
+        centred(room, "stage7/img/bg/bg_1_1_" + std::to_string(dark() ? 0 : 1) + ".jpg", 160, 250.5,
                 320, 321);
         frame1_ = obj(room, "frame_1", 110, 180, 20, 60);
         crystal1_ = obj(room, "crystal_1", 110, 180, 20, 60);
@@ -225,8 +216,8 @@ class View2 : public Room7View {
 
         auto& close = sub(2);
         background(close, 2);
-        half_[0] = picture(close, "stage7/img/object/curtain_2_1.png", 80, 250.5, 160, 321);
-        half_[1] = picture(close, "stage7/img/object/curtain_2_2.png", 80, 250.5, 160, 321);
+        half_[0] = centred(close, "stage7/img/object/curtain_2_1.png", 80, 250.5, 160, 321);
+        half_[1] = centred(close, "stage7/img/object/curtain_2_2.png", 80, 250.5, 160, 321);
         rope_ = obj(close, "rope", 160, locked ? kRopePulled : kRopeUp, 60, 270);
         rope_->on_touch = [this](eng::TouchEvent& e) { return rope(e); };
         lock_ = obj(close, "lock", 170, 360, 60, 60);
@@ -392,17 +383,17 @@ class View3 : public Room7View {
         background(g, 2);
         for (int k = 1; k <= 16; ++k) {
             const double cx = 100 + 40 * ((k - 1) % 4), cy = 190 + 40 * ((k - 1) / 4);
-            auto off = picture(g, "stage3/img/object/panel_2.jpg", cx, cy, 40, 40);
+            auto off = centred(g, "stage3/img/object/panel_2.jpg", cx, cy, 40, 40);
             onTap(off, [this, k] {
                 cell(k);
                 return Touch::Acted;
             });
             on_[static_cast<size_t>(k - 1)] =
-                picture(g, "stage3/img/object/panel_1.jpg", cx, cy, 40, 40);
+                centred(g, "stage3/img/object/panel_1.jpg", cx, cy, 40, 40);
         }
         for (size_t i = 0; i < kTarget.size(); ++i) {
             const int k = kTarget[i];
-            marks_[i] = picture(g, "stage3/img/object/panel_3.jpg", 100 + 40 * ((k - 1) % 4),
+            marks_[i] = centred(g, "stage3/img/object/panel_3.jpg", 100 + 40 * ((k - 1) % 4),
                                 190 + 40 * ((k - 1) / 4), 40, 40);
             marks_[i]->visible = false;
         }

@@ -44,18 +44,18 @@ struct Middle : Harness {
             s.key_flag[k] = 1;
         for (int m : {1, 2, 3, 4, 6, 8}) s.notebook_flag[m] = 1;
         for (int r : {1, 2, 5, 6, 9, 10, 11, 12, 13}) s.stage_flag[r] = 1;
-        // Carried: padlock key and padlock (5), lens, flame and the paper read by the flame (6),
-        // screwdriver (9), crystal 15 and the poem (10).
-        for (int n : {2, 3, 7, 8, 31, 9, 15, 39}) s.item_flag[n] = 1;
-        // Used up: the candle on its stand (5); the first paper (6); wind key, both rod pieces
-        // and the long rod (13); desk key, gear 12 in slot 1, crystal 13 (9); socket item (10);
-        // ball and additive (12); score and emblem (11).
-        for (int n : {1, 6, 4, 5, 37, 38, 10, 12, 13, 33, 19, 20}) s.item_flag[n] = 2;
+        // Carried: padlock key and padlock (5), paper, lens and flame (6), screwdriver (9),
+        // crystal 15 (10).
+        for (int n : {2, 3, 6, 7, 8, 9, 15}) s.item_flag[n] = 1;
+        // Used up: wind key, both rod pieces and the long rod (13); desk key, gear 12 in slot 1,
+        // crystal 13 (9); socket item (10); ball and additive (12); score and emblem (11).
+        for (int n : {4, 5, 37, 38, 10, 12, 13, 33, 19, 20}) s.item_flag[n] = 2;
+        s.item_flag[1] = 3;  // the candle, lost in room 5's darkness
         s.item_flag[11] = 3;  // the door gear in slot 2
         s.item_flag[17] = 3;
         s.item_flag[18] = 3;
-        s.itemHave_count = 8;
-        s.step[1][1] = 4;
+        s.itemHave_count = 7;
+        s.step[1][1] = 3;  // the drawer open
         s.step[2][1] = 1;
         s.step[2][2] = 1;
         s.step[5][1] = 2;
@@ -71,8 +71,8 @@ struct Middle : Harness {
         s.step[12][3] = 2;
         s.step[12][4] = 1;
         s.step[10][1] = 1;
-        s.step[10][2] = 2;
-        s.step[10][3] = 3;
+        s.step[10][2] = 1;  // the chest's code
+        s.step[10][3] = 2;  // the symbols set, crystal 15 taken; the letters still read CLEAR
         s.step[11][1] = 1;
         s.step[11][2] = 1;
         s.step[11][3] = 2;
@@ -414,8 +414,13 @@ struct Middle : Harness {
         toFloor(2);
         changeForm();  // the passage takes form 2
         fromHall(10);
-        t(160, 240);  // the fireplace's back wall
-        tap(160, 295);  // SMITH stands: the wall rises again
+        t(160, 240);  // the fireplace's back wall: CLEAR to SMITH
+        ASSERT_EQ(dynamic_cast<rooms::RoomView*>(e().scenes.find(scene()))->shownSub(), 4);
+        const int taps[5] = {16, 1, 4, 19, 16};
+        for (int k = 1; k <= 5; ++k)
+            for (int i = 0; i < taps[k - 1]; ++i) t(40 + 40.0 * k, 240);
+        tap(160, 295);  // enter: the wall rises
+        ASSERT_EQ(step(10, 3), 3);
         wait(1800);
         settle();
         tap(160, 240);

@@ -156,11 +156,13 @@ struct Middle : Harness {
     }
 
     // ---- the bag ----
-    void select(int item) {
-        ASSERT_EQ(st().item_flag[item], 1) << "item " << item << " not carried";
-        if (st().itemSelect_flag == item) return;
+    void openBag() {
         tap(160, 445);
         ASSERT_EQ(o().mask_flag, "item");
+    }
+    // Taps an item's icon in the open bag, scrolling the row first when it lies off screen.
+    void tapIcon(int item) {
+        ASSERT_EQ(st().item_flag[item], 1) << "item " << item << " not carried";
         double x = o().item[item]->x - 30 - o().scrollView->scrollX();
         if (x < 20 || x > 300) {
             const double by = x - 180;
@@ -171,9 +173,25 @@ struct Middle : Harness {
             x = o().item[item]->x - 30 - o().scrollView->scrollX();
         }
         tap(x, 370);
+    }
+    void select(int item) {
+        if (st().itemSelect_flag == item) return;
+        openBag();
+        tapIcon(item);
         ASSERT_EQ(st().itemSelect_flag, item);
         tapMask();
         wait(50);
+    }
+    // Shows `shown` large, selects `with` and taps the large picture.
+    void combine(int shown, int with) {
+        openBag();
+        tapIcon(shown);
+        if (st().itemSelect_flag == shown && !o().itemView[shown]->visible) tapIcon(shown);
+        ASSERT_TRUE(o().itemView[shown]->visible);
+        tapIcon(with);
+        ASSERT_EQ(st().itemSelect_flag, with);
+        tap(160, 220);
+        settle();
     }
     // The form button, the change run to its end.
     void changeForm() {
@@ -386,6 +404,16 @@ struct Middle : Harness {
         ASSERT_EQ(st().brifhtLevel_stage[7], 1);
         left();
         ASSERT_EQ(scene(), "stage7.view2");
+        t(260, 150);  // the rope, held down by the padlock
+        select(3);
+        rt.down(160, 200);
+        rt.up(160, 200);
+        settle();
+        ASSERT_EQ(st().item_flag[3], 2);
+        select(2);  // and the padlock taken back for the secret room
+        t(170, 370);
+        ASSERT_EQ(st().item_flag[3], 1);
+        down();
         t(160, 285);  // the covered dial: 5 9 6 0
         for (auto [k, n] : {std::pair{1, 5}, std::pair{2, 9}, std::pair{3, 6}})
             for (int i = 0; i < n; ++i) t(80.0 * k - 40, 250);
@@ -460,6 +488,10 @@ struct Middle : Harness {
         turnTo("stage8.view1");
         t(110, 180);  // the drug
         ASSERT_EQ(st().item_flag[35], 1);
+        combine(30, 35);  // the kitchen's extract and the drug: the cure
+        ASSERT_EQ(st().item_flag[36], 1);
+        ASSERT_EQ(st().item_flag[30], 2);
+        ASSERT_EQ(st().item_flag[35], 2);
         tap(125, 310);  // the open floor
         ASSERT_EQ(alert(), "word_stage8_2 | OK | Cancel");
         choose(1);
@@ -584,10 +616,11 @@ TEST(PlaythroughMiddle, FromThePianoRoomToTheThirdFloorStairs) {
     }
     EXPECT_EQ(s.item_flag[23], 1);
     EXPECT_EQ(p.row("ITEM", "FLAG", 23), 1);
-    // What the endings read later: the padlock on the column, the extract and the drug carried.
+    // What the endings read later: the padlock on the column and the cure carried.
     EXPECT_EQ(s.item_flag[3], 3);
     EXPECT_EQ(p.row("ITEM", "FLAG", 3), 3);
-    for (int n : {30, 35}) EXPECT_EQ(p.row("ITEM", "FLAG", n), 1) << n;
+    EXPECT_EQ(s.item_flag[36], 1);  // the cure, mixed in the bag
+    EXPECT_EQ(p.row("ITEM", "FLAG", 36), 1);
     EXPECT_EQ(s.key_flag[keyID_room2], 1);
     // Every item, key and memo row, and the counters of the rooms played, as the state has them.
     for (int n = 1; n <= item_count; ++n) EXPECT_EQ(p.row("ITEM", "FLAG", n), s.item_flag[n]) << "item " << n;

@@ -33,7 +33,8 @@ struct Middle : Harness {
     Middle() : Harness(withArt()) {}
 
     // The state after rooms 1, 2, 6, 5, 13, 9 (crystal 13 in), 12, 10 and 11, as those rooms
-    // leave it; written once so the store agrees.
+    // leave it, back in form 1; written once so the store agrees. The optional poem and the
+    // paper read by the flame are left for later.
     void startAfterThePianoRoom() {
         GameState& s = st();
         s.stage = 11;  // just left the piano room: the hall opens on floor 2

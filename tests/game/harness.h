@@ -124,6 +124,15 @@ enum class Boot { Frame, Launch };
 // build, or the rendered art alone.
 enum class Roots { Assets, AssetsAndArt, ArtOnly };
 
+// Every picture path and sprite sheet in a group and below it, hidden or shown.
+inline void collectPictures(const eng::Group& g, std::set<std::string>& out) {
+    for (const auto& c : g.children()) {
+        if (c->kind == eng::Kind::Group) collectPictures(static_cast<const eng::Group&>(*c), out);
+        if (c->kind == eng::Kind::Image) out.insert(static_cast<const eng::Image&>(*c).path);
+        if (c->kind == eng::Kind::Sprite) out.insert(static_cast<const eng::Sprite&>(*c).sheet);
+    }
+}
+
 struct HarnessOptions {
     Boot boot = Boot::Frame;
     Roots roots = Roots::Assets;
@@ -258,21 +267,11 @@ struct Harness {
     // Every picture and sprite sheet in a scene (the current one by default), hidden or shown,
     // that the resource roots cannot give.
     std::set<std::string> missingPictures(const std::string& in_scene = "") {
-        std::set<std::string> missing;
-        eng::Scene* s = rt.e().scenes.find(in_scene.empty() ? scene() : in_scene);
-        if (!s) return missing;
-        std::vector<const eng::Group*> todo{&s->view()};
-        while (!todo.empty()) {
-            const eng::Group* g = todo.back();
-            todo.pop_back();
-            for (const auto& c : g->children()) {
-                std::string path;
-                if (c->kind == eng::Kind::Group) todo.push_back(static_cast<const eng::Group*>(c.get()));
-                if (c->kind == eng::Kind::Image) path = static_cast<const eng::Image&>(*c).path;
-                if (c->kind == eng::Kind::Sprite) path = static_cast<const eng::Sprite&>(*c).sheet;
-                if (!path.empty() && !rt.e().resourcePath(path)) missing.insert(path);
-            }
-        }
+        std::set<std::string> paths, missing;
+        if (eng::Scene* s = rt.e().scenes.find(in_scene.empty() ? scene() : in_scene))
+            collectPictures(s->view(), paths);
+        for (const auto& p : paths)
+            if (!rt.e().resourcePath(p)) missing.insert(p);
         return missing;
     }
 

@@ -11,17 +11,6 @@ using ostrel::testing::Roots;
 
 namespace {
 
-void collect(const eng::Group& g, std::set<std::string>& out) {
-    for (const auto& c : g.children()) {
-        switch (c->kind) {
-            case eng::Kind::Group: collect(static_cast<const eng::Group&>(*c), out); break;
-            case eng::Kind::Image: out.insert(static_cast<const eng::Image&>(*c).path); break;
-            case eng::Kind::Sprite: out.insert(static_cast<const eng::Sprite&>(*c).sheet); break;
-            default: break;
-        }
-    }
-}
-
 struct Walk : Harness {
     std::set<std::string> paths;
     // Only the rendered art: a picture must come from a source under art/.
@@ -30,7 +19,7 @@ struct Walk : Harness {
         gather();  // the start-up pictures
         rt.wait(4200);
     }
-    void gather() { collect(rt.e().root(), paths); }
+    void gather() { ostrel::testing::collectPictures(rt.e().root(), paths); }
     void visit(const std::string& scene, eng::Params p = {}) {
         g().changeScene(scene, eng::Effect::None, 0, p);
         rt.wait(100);

@@ -65,16 +65,10 @@ struct RoomHarness : Harness {
         }
         return nullptr;
     }
-    static void paths(const eng::Group& g, std::set<std::string>& out) {
-        for (const auto& c : g.children()) {
-            if (c->kind == eng::Kind::Image) out.insert(static_cast<const eng::Image&>(*c).path);
-            if (c->kind == eng::Kind::Group) paths(static_cast<const eng::Group&>(*c), out);
-        }
-    }
     // Every picture the current scene holds (shown or not) that no rendered art provides.
     std::vector<std::string> undrawn() {
         std::set<std::string> all;
-        paths(rt.e().scenes.find(scene())->view(), all);
+        collectPictures(rt.e().scenes.find(scene())->view(), all);
         std::vector<std::string> out;
         for (const auto& p : all)
             if (!p.empty() && !rt.e().resourcePath(p)) out.push_back(scene() + ": " + p);

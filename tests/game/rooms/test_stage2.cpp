@@ -429,14 +429,6 @@ TEST(Room2, RingEntryAndTheExitDoor) {
 TEST(Room2, EveryPictureOfTheRoomHasBeenDrawn) {
     Room2 r({.roots = Roots::ArtOnly, .string_keys = false});
     std::set<std::string> paths;
-    std::function<void(const eng::Group&)> collect = [&](const eng::Group& g) {
-        for (const auto& c : g.children()) {
-            if (c->kind == eng::Kind::Group)
-                collect(static_cast<const eng::Group&>(*c));
-            else if (c->kind == eng::Kind::Image)
-                paths.insert(static_cast<const eng::Image&>(*c).path);
-        }
-    };
     struct State {
         int read, solved, memo, key;
     };
@@ -447,7 +439,7 @@ TEST(Room2, EveryPictureOfTheRoomHasBeenDrawn) {
         r.st().key_flag[keyID_warehouse] = s.key;
         for (int v = 1; v <= 3; ++v) {
             r.enter(v);
-            collect(r.rt.e().root());
+            ostrel::testing::collectPictures(r.rt.e().root(), paths);
         }
     }
     for (const char* p :

@@ -765,16 +765,10 @@ TEST(Room3, EveryPictureOfTheRoomHasBeenDrawn) {
     // Only the rendered art: every picture must come from a source under art/.
     Room3 r({.roots = Roots::ArtOnly});
     std::set<std::string> paths;
-    std::function<void(const eng::Group&)> collect = [&](const eng::Group& g) {
-        for (const auto& c : g.children()) {
-            if (c->kind == eng::Kind::Group) collect(static_cast<const eng::Group&>(*c));
-            if (c->kind == eng::Kind::Image) paths.insert(static_cast<const eng::Image&>(*c).path);
-        }
-    };
     auto visitAll = [&] {
         for (int v = 1; v <= 7; ++v) {
             r.enterNow("stage3.view" + std::to_string(v), {{"old_scene_ID", "stage3.view1"}});
-            collect(r.room()->view());
+            ostrel::testing::collectPictures(r.room()->view(), paths);
         }
     };
     visitAll();  // untouched

@@ -765,17 +765,6 @@ TEST(Room4, ACageFollowUpLostInTheBagDoesNotTurnTheCageAround) {
 
 // ---- pictures ------------------------------------------------------------------------------
 
-namespace {
-void collect(const eng::Group& g, std::set<std::string>& out) {
-    for (const auto& c : g.children()) {
-        if (c->kind == eng::Kind::Group)
-            collect(static_cast<const eng::Group&>(*c), out);
-        else if (c->kind == eng::Kind::Image)
-            out.insert(static_cast<const eng::Image&>(*c).path);
-    }
-}
-}  // namespace
-
 TEST(Room4, EveryPictureOfTheKitchenHasBeenDrawn) {
     Kitchen k({.roots = Roots::ArtOnly});
     std::set<std::string> paths;
@@ -786,7 +775,7 @@ TEST(Room4, EveryPictureOfTheKitchenHasBeenDrawn) {
             for (int i : {kGarlic, kBottle, kBone, kExtract}) k.st().item_flag[i] = items;
             for (int v = 1; v <= 7; ++v) {
                 k.enterRoom(4, v, "hall");
-                collect(k.e().scenes.find(k.scene())->view(), paths);
+                ostrel::testing::collectPictures(k.e().scenes.find(k.scene())->view(), paths);
             }
         }
     }

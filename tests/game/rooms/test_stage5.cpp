@@ -682,16 +682,6 @@ TEST(Room5DrugEvent, AColdStartBeforeTheDrinkStartsTheEventAgain) {
 
 // ---- pictures -------------------------------------------------------------------------
 
-namespace {
-void collect(const eng::Group& g, std::set<std::string>& out) {
-    for (const auto& c : g.children()) {
-        if (c->kind == eng::Kind::Group) collect(static_cast<const eng::Group&>(*c), out);
-        if (c->kind == eng::Kind::Image) out.insert(static_cast<const eng::Image&>(*c).path);
-        if (c->kind == eng::Kind::Sprite) out.insert(static_cast<const eng::Sprite&>(*c).sheet);
-    }
-}
-}  // namespace
-
 TEST(Room5Pictures, EveryPictureTheViewsAskForHasBeenDrawn) {
     Room5 r({.roots = Roots::ArtOnly});
     std::set<std::string> paths;
@@ -705,7 +695,7 @@ TEST(Room5Pictures, EveryPictureTheViewsAskForHasBeenDrawn) {
                 r.st().game_step = light ? 3 : 4;
                 for (int v = 1; v <= 4; ++v) {
                     r.enterNow("stage5.view" + std::to_string(v), {{"old_scene_ID", "stage5.view1"}}, 1);
-                    collect(r.rt.e().root(), paths);
+                    ostrel::testing::collectPictures(r.rt.e().root(), paths);
                 }
             }
     std::string missing;

@@ -515,20 +515,7 @@ TEST(Room8, EveryPictureTheViewsAskForHasBeenDrawn) {
         r.st().item_flag[kPadlock] = s.padlock;
         for (int v = 1; v <= 4; ++v) {
             r.enter(v, "title");
-            std::vector<const eng::Group*> todo{&r.rt.e().scenes.find(r.scene())->view()};
-            while (!todo.empty()) {
-                const eng::Group* g = todo.back();
-                todo.pop_back();
-                for (const auto& c : g->children()) {
-                    std::string path;
-                    if (c->kind == eng::Kind::Group)
-                        todo.push_back(static_cast<const eng::Group*>(c.get()));
-                    if (c->kind == eng::Kind::Image) path = static_cast<const eng::Image&>(*c).path;
-                    if (c->kind == eng::Kind::Sprite)
-                        path = static_cast<const eng::Sprite&>(*c).sheet;
-                    if (!path.empty() && !r.rt.e().resourcePath(path)) missing.insert(path);
-                }
-            }
+            for (const auto& p : r.missingPictures()) missing.insert(p);
         }
     }
     std::string list;

@@ -658,19 +658,6 @@ TEST(Room9Desk, MemoFourIsFiledOnce) {
 
 // ---- pictures ----------------------------------------------------------------------------
 
-namespace {
-void collect(const eng::Group& g, std::set<std::string>& out) {
-    for (const auto& c : g.children()) {
-        if (c->kind == eng::Kind::Group)
-            collect(static_cast<const eng::Group&>(*c), out);
-        else if (c->kind == eng::Kind::Image)
-            out.insert(static_cast<const eng::Image&>(*c).path);
-        else if (c->kind == eng::Kind::Sprite)
-            out.insert(static_cast<const eng::Sprite&>(*c).sheet);
-    }
-}
-}  // namespace
-
 TEST(Room9Pictures, EveryPictureOfTheViewsHasBeenDrawn) {
     std::set<std::string> paths;
     for (bool open : {false, true}) {
@@ -681,7 +668,7 @@ TEST(Room9Pictures, EveryPictureOfTheViewsHasBeenDrawn) {
         }
         for (int v = 1; v <= 5; ++v) {
             r.enter(v, "title");
-            collect(r.e().scenes.find(r.scene())->view(), paths);
+            ostrel::testing::collectPictures(r.e().scenes.find(r.scene())->view(), paths);
         }
     }
     Room9 r({.roots = Roots::ArtOnly});

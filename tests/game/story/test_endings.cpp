@@ -596,25 +596,13 @@ TEST(Ending4, StarsOnlyAfterTheThanksOneToThreeAndEachGoneAfterASecond) {
 
 // ---- pictures -----------------------------------------------------------------------------
 
-namespace {
-
-void collect(const eng::Group& g, std::set<std::string>& out) {
-    for (const auto& c : g.children()) {
-        if (c->kind == eng::Kind::Group) collect(static_cast<const eng::Group&>(*c), out);
-        if (c->kind == eng::Kind::Image) out.insert(static_cast<const eng::Image&>(*c).path);
-        if (c->kind == eng::Kind::Sprite) out.insert(static_cast<const eng::Sprite&>(*c).sheet);
-    }
-}
-
-}  // namespace
-
 TEST(EndingPictures, EveryPictureTheEndingsAskForHasBeenDrawn) {
     ostrel::testing::Harness h({.roots = Roots::ArtOnly, .string_keys = false});
     std::set<std::string> paths;
     for (int n = 1; n <= 4; ++n) {
         h.st().story_flag[n] = 1;  // with the skip button
         h.enter(endingScene(n), {{"old_scene_ID", "title"}});
-        collect(h.rt.e().scenes.find(endingScene(n))->view(), paths);
+        ostrel::testing::collectPictures(h.rt.e().scenes.find(endingScene(n))->view(), paths);
     }
     std::string missing;
     for (const auto& p : paths)

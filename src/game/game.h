@@ -65,6 +65,9 @@ public:
     std::unique_ptr<Overlay> overlay;
     // Set by a room while a timed event runs that leaving for the hints would cut off.
     bool timed_event_running = false;
+    // The owner of the frame's own alerts (the poem's, the notebook's hint choice): the way
+    // out of play closes them unanswered.
+    const eng::OwnerId frame_owner = engine.newOwner();
     // The drag anchor the drags of rooms 5, 9 and 13 share: the dragged object's x when the
     // touch began on it. Empty until a drag begins; a room clears it when its drag ends.
     std::optional<double> bX;
@@ -87,6 +90,7 @@ public:
 
     // Every scene change after start-up: the target is discarded first so that it is rebuilt
     // from the current state; `old_scene_ID` is the scene left unless the caller sets it.
+    // Asked for while another change is being made, it runs once that one is done.
     void changeScene(const std::string& name, eng::Effect effect, double ms, eng::Params params = {});
 
     // Scenes register factories here; a name with no scene yet gets a labelled stand-in.
@@ -95,10 +99,12 @@ public:
 
     void console(const std::string& line) { engine.console(line); }
 
-    // The hint-level alert of the title and the notebook. Buttons 1 and 2 run `before_go`,
-    // switch the banner off and go to "hint" with `hintWeb` 1 or 2; `after` sees every close.
+    // The hint-level alert of the title and the notebook, owned by `owner`. Buttons 1 and 2
+    // run `before_go`, switch the banner off and go to "hint" with `hintWeb` 1 or 2; `after`
+    // sees every close.
     void hintChoice(std::function<void()> before_go,
-                    std::function<void(const eng::AlertResult&)> after = {});
+                    std::function<void(const eng::AlertResult&)> after = {},
+                    eng::OwnerId owner = eng::kNoOwner);
 
     // ---- The overlay's operations, as scenes and rooms call them ------------------------
     // The message window: a line at position 1 (bottom) or 2 (top); the follow-up key is the
@@ -128,6 +134,12 @@ public:
     void poemStop();
     void settleFormChange();
 
+    // The one way out of play, for a game over, the hall's way to the title and application
+    // exit: a running form change settles with no line and no save, the poem ends and forgets
+    // its music, the frame's alerts close unanswered, the menus close and the large pictures
+    // hide, the message window clears, the timed-event mark goes and held touches are
+    // cancelled. Nothing of play is left to show over what comes next.
+    void leavePlay();
     // The end of play: music off, the overlay cleared, then the game-over screen for the
     // situation `event_ID` (1 to 6).
     void gameOver(int event_ID);

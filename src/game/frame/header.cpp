@@ -84,6 +84,8 @@ void Overlay::rightBtnEvent() { turnView(+1); }
 
 void Overlay::turnView(int dir) {
     const GameState& s = game.state;
+    // A change of view is running: the view it lands in decides what comes next.
+    if (game.engine.scenes.transitioning() || game.engine.scenes.changing()) return;
     if (s.now_scene_ID == "stage4.view7") {
         callRoom("turnEvent", dir < 0 ? "L" : "R");
         return;

@@ -103,11 +103,12 @@ bool Overlay::item_combine(eng::TouchEvent& ev, int v) {
         return true;
     }
     if (v == 39) {
-        game.engine.alerts.show("", game.getString("item_39"),
-                                {game.getString("OK"), game.getString("Cancel")},
-                                [this](const eng::AlertResult& r) {
-                                    if (!r.dismissed && r.index == 1) poemStart();
-                                });
+        game.engine.alerts.show(
+            "", game.getString("item_39"), {game.getString("OK"), game.getString("Cancel")},
+            [this](const eng::AlertResult& r) {
+                if (!r.dismissed && r.index == 1) poemStart();
+            },
+            game.frame_owner);
         return true;
     }
     wordOpen(game.getString(keyOf("item_", v)), 1);

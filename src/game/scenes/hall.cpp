@@ -308,6 +308,7 @@ void Hall::toggleMinimise() {
 
 void Hall::toTitle() {
     if (changing_) return;
+    game.leavePlay();
     game.playSounds(gateSE, "SE");
     game.stopSounds(stage_selectBGM, "BGM");
     game.changeScene("title", eng::Effect::Fade, 500, eng::Params{{"old_scene_ID", "hall"}});

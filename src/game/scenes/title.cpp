@@ -75,7 +75,7 @@ class TitleScene : public GameScene {
     }
 
     void askReview() {
-        engine().alerts.show("", game.getString("reviewAlert"),
+        alert("", game.getString("reviewAlert"),
                              {game.getString("review_OK"), game.getString("review_Cancel")},
                              [this](const eng::AlertResult& r) {
                                  if (!r.dismissed && r.index == 1)
@@ -112,7 +112,7 @@ class TitleScene : public GameScene {
 
     void onHint() {
         game.playSounds(cursorSE, "SE");
-        game.hintChoice({}, [this](const eng::AlertResult&) { clearMask(); });
+        game.hintChoice({}, [this](const eng::AlertResult&) { clearMask(); }, owner());
     }
 
     bool seen(int story) const { return game.state.story_flag[story] == 1; }
@@ -129,7 +129,7 @@ class TitleScene : public GameScene {
         if (seen(storyID_ED1)) label[5] = game.getString("story_ED1");
 
         if (!seen(storyID_OP)) {
-            engine().alerts.show("", game.getString("storyAlert2"), {game.getString("story_back")},
+            alert("", game.getString("storyAlert2"), {game.getString("story_back")},
                                  [this](const eng::AlertResult&) { clearMask(); });
             return;
         }
@@ -137,7 +137,7 @@ class TitleScene : public GameScene {
             seen(storyID_ED1) || seen(storyID_ED2) || seen(storyID_ED3) || seen(storyID_ED4);
         std::vector<std::string> buttons{game.getString("story_cancel"), label[1]};
         if (any_ending) buttons.push_back(game.getString("story_ED"));
-        engine().alerts.show("", game.getString("storyAlert"), buttons,
+        alert("", game.getString("storyAlert"), buttons,
                              [this, label](const eng::AlertResult& r) {
                                  if (!r.dismissed && r.index == 2) {
                                      game.changeScene("first_event", eng::Effect::Fade, 1000,
@@ -150,7 +150,7 @@ class TitleScene : public GameScene {
     }
 
     void endingsAlert(const std::array<std::string, 6>& label) {
-        engine().alerts.show(
+        alert(
             "", game.getString("storyAlert"),
             {game.getString("story_cancel"), label[2], label[3], label[4], label[5]},
             [this](const eng::AlertResult& r) {

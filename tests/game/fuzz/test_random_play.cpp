@@ -106,7 +106,14 @@ void checkScreen(Game& g, double at) {
             ASSERT_TRUE(allowed.count(e.alerts.topMessage())) << e.alerts.topMessage();
         }
     }
-    if (scene == "title") ASSERT_TRUE(e.scenes.isRegistered(playTarget(g.state))) << playTarget(g.state);
+    if (scene == "hint") {
+        // The viewer's close strip stays free: nothing of the overlay lies over it.
+        ASSERT_FALSE(o.word->visible) << o.word->text;
+        ASSERT_FALSE(o.header_bg->visible || o.mask->visible || o.notebook->visible);
+    }
+    if (scene == "title") {
+        ASSERT_TRUE(e.scenes.isRegistered(playTarget(g.state))) << playTarget(g.state);
+    }
 
     // A ring view at rest shows both view buttons, but where a room hides them on purpose.
     auto* v = dynamic_cast<rooms::RoomView*>(e.scenes.find(scene));
@@ -201,9 +208,11 @@ static void randomPlay(const std::function<void(Game&)>& prepare, unsigned seed,
         ++actions;
         checkState(run->app->game().state, virtual_ms);
         checkScreen(run->app->game(), virtual_ms);
-        if (actions % 25 == 0 || rt.e().quitRequested())
-            ASSERT_TRUE(rt.e().scenes.isRegistered(storedPlace(db)) || storedPlace(db) == "hall")
-                << storedPlace(db) << " after " << actions << " actions";
+        if (actions % 25 == 0 || rt.e().quitRequested()) {
+            const std::string place = storedPlace(db);
+            ASSERT_TRUE(place == "hall" || rt.e().scenes.isRegistered(place))
+                << place << " after " << actions << " actions";
+        }
         run->harvest(seen);
         if (::testing::Test::HasFatalFailure()) break;
         if (rt.e().quitRequested()) {

@@ -278,25 +278,25 @@ void RoomView::exitDoor() {
     // Owned by the view: leaving it (a game over while it shows) closes it unanswered.
     exit_asked_ = true;
     alert("", game.getString("alert_getout"), {game.getString("OK"), game.getString("Cancel")},
-                         [this, &r](const eng::AlertResult& a) {
-                             game.maskHide();
-                             if (a.dismissed || a.index != 1) return;
-                             if (r.passage_to) {
-                                 // The kitchen's way back is a door like any other.
-                                 if (stage_ == 4) game.playSounds(doorSE, "SE");
-                                 passage(r.passage_to, stage_ == 4);
-                                 return;
-                             }
-                             game.visible_leftBtn_rightBtn(false, false);
-                             game.stopSounds(stageBGM, "BGM");
-                             game.playSounds(doorSE, "SE");
-                             if (r.raise_game_step_to) {
-                                 if (st().game_step < r.raise_game_step_to) st().game_step = r.raise_game_step_to;
-                                 game.store->SAVE_EVENT({5});
-                             }
-                             game.visible_header(false);
-                             game.changeScene("hall", eng::Effect::Fade, 500);
-                         });
+          [this, &r](const eng::AlertResult& a) {
+              game.maskHide();
+              if (a.dismissed || a.index != 1) return;
+              if (r.passage_to) {
+                  // The kitchen's way back is a door like any other.
+                  if (stage_ == 4) game.playSounds(doorSE, "SE");
+                  passage(r.passage_to, stage_ == 4);
+                  return;
+              }
+              game.visible_leftBtn_rightBtn(false, false);
+              game.stopSounds(stageBGM, "BGM");
+              game.playSounds(doorSE, "SE");
+              if (r.raise_game_step_to) {
+                  if (st().game_step < r.raise_game_step_to) st().game_step = r.raise_game_step_to;
+                  game.store->SAVE_EVENT({5});
+              }
+              game.visible_header(false);
+              game.changeScene("hall", eng::Effect::Fade, 500);
+          });
 }
 
 void RoomView::passage(const std::string& to, bool kitchen) {

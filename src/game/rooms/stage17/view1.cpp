@@ -181,15 +181,14 @@ class View1 : public GameScene {
 
     void ask() {
         alert("", game.getString("word_stage17_16_1"),
-                             {game.getString("OK"), game.getString("Cancel")},
-                             [this](const eng::AlertResult& a) {
-                                 game.maskHide();
-                                 if (a.dismissed) return;
-                                 if (a.index == 1)
-                                     answer();
-                                 else
-                                     decline();
-                             });
+              {game.getString("OK"), game.getString("Cancel")}, [this](const eng::AlertResult& a) {
+                  game.maskHide();
+                  if (a.dismissed) return;
+                  if (a.index == 1)
+                      answer();
+                  else
+                      decline();
+              });
     }
 
     void decline() {

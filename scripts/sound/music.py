@@ -86,9 +86,9 @@ def stage():
         wind = noise(n, seed)
         wind = circular(lambda s: bandpass(s, 500.0, 0.8, ins.lfo(2 * n, 6, 250.0, 900.0, 0.25 * side)), wind)
         wind = mul(wind, ins.lfo(n, 4, 0.15, 1.0, 0.5 * side))
-        t.put_stereo(wind if side == 0 else [0.0] * n, wind if side == 1 else [0.0] * n, 0.3)
+        t.put_stereo(wind if side == 0 else [0.0] * n, wind if side == 1 else [0.0] * n, 0.4)
     # a thin high drone over the low one, so that the room still sounds on a phone's speaker
-    for nm, g, cyc, ph in (("A3", 0.05, 2, 0.1), ("E4", 0.035, 3, 0.6), ("A4", 0.02, 5, 0.3)):
+    for nm, g, cyc, ph in (("A3", 0.1, 2, 0.1), ("E4", 0.07, 3, 0.6), ("A4", 0.04, 5, 0.3)):
         tone = ins.osc(freq(nm), ins.lfo(n, cyc, 0.2, 1.0, ph), ins.PAD)
         t.put_stereo(tone, ins.osc(freq(nm) * 1.002, ins.lfo(n, cyc, 0.2, 1.0, ph + 0.1), ins.PAD), g)
     beat = ins.drum(70.0, 38.0, 0.12, 0.6, 0.1, seed=5)

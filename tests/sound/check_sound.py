@@ -7,7 +7,8 @@
 - the WAVs they were encoded from stay clear of full scale, and every music loop runs on from its
   end into its start without a jump;
 - decoded as the game decodes them, the music tracks lie within 2 LU of each other (BS.1770
-  integrated loudness) and each effect within the loudness range of its tier;
+  integrated loudness), none loses much of it on a small speaker, and each effect lies within
+  the loudness range of its tier;
 - the loudest overlaps the game makes (the piano room's melodies tapped quickly, the enemy and the
   drug event's sounds over their music, any effect over any track) stay under full scale;
 - the piano notes sound C4 to B4 within a few cents, measured by autocorrelation.
@@ -23,6 +24,7 @@ import wave
 from array import array
 
 import numpy as np
+from scipy.signal import butter, sosfilt
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
@@ -34,6 +36,7 @@ from loudness import peak_db  # noqa: E402
 from music import MUSIC_LUFS, MUSIC_SPREAD  # noqa: E402
 from synth import freq  # noqa: E402
 
+SMALL_SPEAKER_LOSS = 7.0  # LU
 HEADROOM = -0.5  # dBFS: the worst sum the game makes stays this far under full scale
 
 BITRATES = [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320]
@@ -235,7 +238,13 @@ def check_mixes(resources, wanted, report=False):
     if spread > MUSIC_SPREAD:
         failures.append("music loudness spreads %.1f LU (%s), more than %.1f" % (
             spread, ", ".join("%s %.1f" % kv for kv in sorted(music.items())), MUSIC_SPREAD))
+    small = butter(2, 300.0, "highpass", fs=44100, output="sos")  # what a phone's speaker leaves
     for name, v in sorted(music.items()):
+        lost = v - loudness.integrated(sosfilt(small, bgm[name], axis=1), loop=True)
+        if report:
+            print("music %-14s loses %.1f LU through a 300 Hz high-pass" % (name, lost))
+        if lost > SMALL_SPEAKER_LOSS:
+            failures.append("BGM/%s: %.1f LU quieter without its lows; it needs more above 200 Hz" % (name, lost))
         if abs(v - MUSIC_LUFS) > MUSIC_SPREAD / 2:
             failures.append("BGM/%s: %.1f LUFS, the music sits at %.1f +- %.1f" % (
                 name, v, MUSIC_LUFS, MUSIC_SPREAD / 2))

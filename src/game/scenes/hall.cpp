@@ -44,7 +44,8 @@ constexpr double kMaskFadeMs = 1000;
 constexpr double kDoorSize = 20;
 // The label keeps this far from the button's edge and from the door icon.
 constexpr double kLabelInset = 1, kDoorGap = 1.5;
-// Sizes are tried in these steps, upright down to the first limit, then turned, then smaller.
+// Sizes are tried in these steps: upright down to the first limit, then turned (in a button
+// taller than wide), then upright and smaller.
 constexpr double kSizeStep = 0.5, kUprightMin = 7, kSmallestSize = 5;
 
 std::string num(int n) { return std::to_string(n); }
@@ -93,7 +94,7 @@ Hall::LabelPlace Hall::labelPlace(int room, bool ja, const std::string& text, en
     };
     const double usual = ja ? 12 : 10, w = rgt - l, h = b - t;
     if (tryDown(w, h, usual, kUprightMin, 0)) return p;
-    if (h > w && tryDown(h, w, usual, kUprightMin, -90)) return p;
+    if (h > w && tryDown(h, w, usual, kSmallestSize, -90)) return p;
     if (tryDown(w, h, kUprightMin - kSizeStep, kSmallestSize, 0)) return p;
     p.w = w, p.h = h, p.size = kSmallestSize;  // nothing fits: the smallest, upright
     return p;

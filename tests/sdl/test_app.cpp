@@ -168,6 +168,27 @@ TEST(App, OneFingerOneStreamAndTheDeviceSettings) {
     EXPECT_EQ(e.readResource("hello.txt").value_or(""), "hi");
 }
 
+TEST(App, TheWindowKeepsTheCanvasShapeWhenResizedOrMaximised) {
+    App a(320, 480);
+    SDL_Window* win = a.app->window();
+    auto shape = [&] {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(win, &w, &h);
+        return std::pair{w, h};
+    };
+    SDL_SetWindowSize(win, 400, 480);  // the user drags the right edge
+    a.app->handleEvent(windowEvent(SDL_WINDOWEVENT_RESIZED));
+    auto [w, h] = shape();
+    EXPECT_NEAR(w * 3.0, h * 2.0, 3) << w << "x" << h;
+    EXPECT_GT(w, 320) << "the side the user moved leads";
+
+    SDL_SetWindowSize(win, 1000, 400);  // maximised on a wide screen
+    a.app->handleEvent(windowEvent(SDL_WINDOWEVENT_MAXIMIZED));
+    std::tie(w, h) = shape();
+    EXPECT_NEAR(w * 3.0, h * 2.0, 3) << w << "x" << h;
+    EXPECT_GT(h, w);
+}
+
 TEST(App, BackKeyLifecycleAndQuitting) {
     App a(320, 480);
     auto& e = a.app->engine();

@@ -263,7 +263,8 @@ void Overlay::buildNotebook(eng::Group& layer) {
 void Overlay::buildItemBag(eng::Group& layer) {
     selectItemView_bg = picture(layer, "img/item/icon_bg.png", 200, 200, 0.5, 0, 160, 120);
     selectItemView_bg->name = "selectItemView_bg";
-    selectItemView_bg->alpha = 0.5;
+    // Opaque: the room must not show through behind the large picture.
+    selectItemView_bg->alpha = 1;
     selectItemView_bg->on_touch = [this](eng::TouchEvent& ev) {
         if (ev.phase == eng::Phase::Ended && game.state.itemHave_count == 0)
             wordOpen(game.getString("no_item"), 1);
@@ -333,7 +334,8 @@ void Overlay::buildMessageWindow(eng::Group& layer) {
 void Overlay::buildPoem(eng::Group& layer) {
     poem_bg = blackRect(layer, 0, 0, W, H);
     poem_bg->name = "poem_bg";
-    poem_bg->alpha = 0.6;
+    // Dark enough that the bag beneath does not show through the scrolling text.
+    poem_bg->alpha = 0.9;
     poem_bg->on_touch = [this](eng::TouchEvent& ev) { return poemTouch(ev); };
     poem = text(layer, game.getString("poem"), 10, H, 310, 500, NOTE_FONT, SIZE_FONT[1]);
     poem->name = "poem";

@@ -93,9 +93,8 @@ public:
     // Asked for while another change is being made, it runs once that one is done.
     void changeScene(const std::string& name, eng::Effect effect, double ms, eng::Params params = {});
 
-    // Scenes register factories here; a name with no scene yet gets a labelled stand-in.
+    // Scenes register factories here; a name registered by none is no scene.
     void registerScene(const std::string& name, std::function<std::unique_ptr<GameScene>(Game&)> f);
-    void registerStandIn(const std::string& name);
 
     void console(const std::string& line) { engine.console(line); }
 

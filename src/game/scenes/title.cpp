@@ -79,7 +79,7 @@ class TitleScene : public GameScene {
                              {game.getString("review_OK"), game.getString("review_Cancel")},
                              [this](const eng::AlertResult& r) {
                                  if (!r.dismissed && r.index == 1)
-                                     engine().openURL(game.options.review_url);
+                                     game.openStorePage(game.options.review_page);
                                  clearMask();
                              });
     }

@@ -102,9 +102,12 @@ TEST(StartUp, LanguageRule) {
                    Case{"", "en"}, Case{"jav", "en"}}) {
         EXPECT_EQ(MainModule::chooseLanguage(c.device), c.lang) << c.device;
     }
-    Launch l("Android", "fr");
-    EXPECT_EQ(l.app->game().state.langSetting, "en");
-    EXPECT_EQ(l.app->game().strings.language(), "en");
+    // The pictures (`langSetting`) and the texts (the string table) agree, region or not.
+    for (Case c : {Case{"fr", "en"}, Case{"ja-JP", "ja"}, Case{"ja_JP", "ja"}, Case{"ja", "ja"}}) {
+        Launch l("Android", c.device);
+        EXPECT_EQ(l.app->game().state.langSetting, c.lang) << c.device;
+        EXPECT_EQ(l.app->game().strings.language(), c.lang) << c.device;
+    }
 }
 
 TEST(Adverts, AndroidBannerStates) {

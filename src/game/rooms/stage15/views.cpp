@@ -185,7 +185,7 @@ class View1 : public RoomView {
     }
 
     Touch horn() {
-        if (st().chara_flag == 1) {  // a running change is neither form here
+        if (st().chara_flag == 1) {  // only the settled form 1; a running change moves it
             say("word_stage15_5_1");
             return Touch::Acted;
         }

@@ -70,7 +70,7 @@ void Game::notebookOpenClose(bool open) { overlay->notebookOpenClose(open); }
 void Game::keyMenuOpenClose(bool open) { overlay->keyMenuOpenClose(open); }
 void Game::itemMenuOpenClose(bool open) { overlay->itemMenuOpenClose(open); }
 void Game::getNotebook(int memo) { overlay->getNotebook(memo); }
-void Game::getItem(int item) { overlay->getItem(item); }
+void Game::getItem(int item, bool write) { overlay->getItem(item, write); }
 void Game::poemStop() { overlay->poemStop(); }
 void Game::settleFormChange() { state.chara_flag = settledForm(state.chara_flag); }
 void Game::lostItem(int item, int state) { overlay->lostItem(item, state); }

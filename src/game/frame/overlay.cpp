@@ -119,7 +119,13 @@ const std::vector<FollowUpRow>& Overlay::maskFollowUp() {
         // The closing itself sees the key and advances the drug event.
         {"get_transDrug", "eventClose", nullptr, [](Overlay& o) { o.notebookOpenClose(false); }},
         {"key", "menuClose", nullptr, [](Overlay& o) { o.keyMenuOpenClose(false); }},
-        {"item", "menuClose", nullptr, [](Overlay& o) { o.itemMenuOpenClose(false); }},
+        {"item", "menuClose", nullptr,
+         [](Overlay& o) {
+             o.itemMenuOpenClose(false);
+             // A pick-up in the bag (a combination) takes the place of the plate's key; the
+             // cage must still follow the plate whenever the bag closes there.
+             if (o.game.state.now_scene_ID == "stage4.view7") o.callRoom("stage4_cageEvent");
+         }},
         {"stage4_cage", "eventClose", nullptr,
          [](Overlay& o) {
              o.itemMenuOpenClose(false);

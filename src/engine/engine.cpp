@@ -38,10 +38,11 @@ Engine::Engine(Renderer& r, AudioOut& a, DeviceHost& d, AdService& ads, std::uin
     overlay_layer_->name = "overlay";
     top_layer_ = newGroup(root_.get());
     top_layer_->name = "top";
-    alert_layer_ = newGroup(root_.get());
-    alert_layer_->name = "alerts";
+    // Native alerts lie above the app's own views, the web panel and the spinner included.
     system_layer_ = newGroup(root_.get());
     system_layer_->name = "system";
+    alert_layer_ = newGroup(root_.get());
+    alert_layer_->name = "alerts";
     spinner_ = std::make_shared<Custom>();
     spinner_->tag = "spinner";
     spinner_->x = kWidth / 2;

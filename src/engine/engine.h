@@ -258,7 +258,7 @@ public:
     ~Engine();
 
     // Layers, bottom to top: the scenes' views, the game's overlay, objects above the overlay,
-    // the alerts, and the engine's own system objects (spinner, web panel).
+    // the engine's own system objects (web panel, spinner), and the alerts.
     Group& root() { return *root_; }
     Group& sceneLayer() { return *scenes_layer_; }
     Group& overlayLayer() { return *overlay_layer_; }

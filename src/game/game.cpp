@@ -1,51 +1,8 @@
 #include "game/game.h"
 
-#include <cstdio>
-
 #include "game/frame/overlay.h"
 
 namespace ostrel {
-
-namespace {
-// The room and view of a ring view's name ("stage5.view3"), or nothing.
-std::optional<std::pair<int, int>> roomViewOf(const std::string& name) {
-    int room = 0, v = 0;
-    char tail = 0;
-    if (std::sscanf(name.c_str(), "stage%d.view%d%c", &room, &v, &tail) != 2) return std::nullopt;
-    if (!RoomTable::contains(room) || v < 1) return std::nullopt;
-    return std::pair{room, v};
-}
-
-// Shows the scene's name until the real scene is built. A room view's stand-in keeps the shape
-// a room view has towards the frame: it takes its room and view and, entered from the hall, the
-// title or the opening, shows the overlay.
-class StandIn : public GameScene {
-public:
-    using GameScene::GameScene;
-    void sceneCreate(const eng::Params& p) override {
-        takeSceneIDs(p);
-        auto bg = eng::newRect(&view(), 0, 0, eng::Engine::kWidth, eng::Engine::kHeight);
-        bg->anchor_x = bg->anchor_y = 0;
-        bg->fill = {0.08f, 0.07f, 0.1f, 1};
-        auto t = eng::newText(&view(), sceneName(), 20, 200, 280, 40, "", 18);
-        t->anchor_x = t->anchor_y = 0;
-        t->align = eng::Align::Center;
-        if (auto rv = roomViewOf(sceneName())) {
-            game.state.stage = rv->first;
-            game.state.view = rv->second;
-        }
-    }
-    void sceneEnter(const eng::Params&) override {
-        const std::string& from = game.state.old_scene_ID;
-        if (!roomViewOf(sceneName()) || !game.overlay) return;
-        if (from != "hall" && from != "title" && from != "first_event") return;
-        game.visible_header(true);
-        game.visible_chara(true);
-        game.visible_itemBtn(true);
-        game.visible_leftBtn_rightBtn(true, true);
-    }
-};
-}  // namespace
 
 void GameScene::takeSceneIDs(const eng::Params& p) {
     game.state.old_scene_ID = p.get("old_scene_ID");
@@ -113,7 +70,7 @@ void Game::notebookOpenClose(bool open) { overlay->notebookOpenClose(open); }
 void Game::keyMenuOpenClose(bool open) { overlay->keyMenuOpenClose(open); }
 void Game::itemMenuOpenClose(bool open) { overlay->itemMenuOpenClose(open); }
 void Game::getNotebook(int memo) { overlay->getNotebook(memo); }
-void Game::getItem(int item) { overlay->getItem(item); }
+void Game::getItem(int item, bool write) { overlay->getItem(item, write); }
 void Game::poemStop() { overlay->poemStop(); }
 void Game::settleFormChange() { state.chara_flag = settledForm(state.chara_flag); }
 void Game::lostItem(int item, int state) { overlay->lostItem(item, state); }
@@ -168,11 +125,6 @@ void Game::hintChoice(std::function<void()> before_go,
 void Game::registerScene(const std::string& name,
                          std::function<std::unique_ptr<GameScene>(Game&)> f) {
     engine.scenes.registerScene(name, [this, f] { return f(*this); });
-}
-
-void Game::registerStandIn(const std::string& name) {
-    if (engine.scenes.isRegistered(name)) return;
-    registerScene(name, [](Game& g) { return std::make_unique<StandIn>(g); });
 }
 
 }  // namespace ostrel

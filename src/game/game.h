@@ -21,6 +21,16 @@
 
 namespace ostrel {
 
+// A store page outside the game: one on Android; on iOS one per store country, by the game's
+// language.
+struct StorePage {
+    std::string android, ios_en, ios_ja;
+    const std::string& address(const std::string& platform, const std::string& lang) const {
+        if (platform == "Android") return android;
+        return lang == "ja" ? ios_ja : ios_en;
+    }
+};
+
 struct GameOptions {
     bool string_keys = false;  // getString returns the key itself (traces, tests)
     AdSettings ads;
@@ -28,9 +38,15 @@ struct GameOptions {
     std::string maker_host = "www.ostrel.invalid";
     std::string store_host = "apps.apple.com";
     // The game's own store page, for the review prompt.
-    std::string review_url = "https://apps.ostrel.invalid/ostrel/review";
-    // The store page of another of our apps, behind a book of room 2.
-    std::string more_apps_url = "https://apps.ostrel.invalid/lanternfall";
+    StorePage review_page = {
+        .android = "https://play.google.com/store/apps/details?id=net.ostrel.game",
+        .ios_en = "https://apps.apple.com/us/app/ostrel/id1000000001",
+        .ios_ja = "https://apps.apple.com/jp/app/ostrel/id1000000001"};
+    // The store page of another of our apps, behind a book of room 2 and the shelf of room 14.
+    StorePage more_apps_page = {
+        .android = "https://play.google.com/store/apps/details?id=net.ostrel.lanternfall",
+        .ios_en = "https://apps.apple.com/us/app/lanternfall/id1000000002",
+        .ios_ja = "https://apps.apple.com/jp/app/lanternfall/id1000000002"};
 };
 
 class Game;
@@ -93,11 +109,14 @@ public:
     // Asked for while another change is being made, it runs once that one is done.
     void changeScene(const std::string& name, eng::Effect effect, double ms, eng::Params params = {});
 
-    // Scenes register factories here; a name with no scene yet gets a labelled stand-in.
+    // Scenes register factories here; a name registered by none is no scene.
     void registerScene(const std::string& name, std::function<std::unique_ptr<GameScene>(Game&)> f);
-    void registerStandIn(const std::string& name);
 
     void console(const std::string& line) { engine.console(line); }
+    // Opens a store page outside the game, the one for this platform and language.
+    void openStorePage(const StorePage& page) {
+        engine.openURL(page.address(engine.platformName(), state.langSetting));
+    }
 
     // The hint-level alert of the title and the notebook, owned by `owner`. Buttons 1 and 2
     // run `before_go`, switch the banner off and go to "hint" with `hintWeb` 1 or 2; `after`
@@ -125,7 +144,7 @@ public:
     void notebookOpenClose(bool open);
     void keyMenuOpenClose(bool open);
     void itemMenuOpenClose(bool open);
-    void getItem(int item);
+    void getItem(int item, bool write = true);
     void lostItem(int item, int state);
     void getNotebook(int memo);
     // What the game over needs of the overlay: a running poem ends without its closing line

@@ -17,8 +17,7 @@ MainModule::~MainModule() {
 }
 
 std::string MainModule::chooseLanguage(const std::string& device_lang) {
-    // A locale such as "ja-JP" or "ja_JP" names its language first.
-    return ostrel::chooseLanguage(device_lang.substr(0, device_lang.find_first_of("-_")));
+    return ostrel::chooseLanguage(device_lang);
 }
 
 void MainModule::start() {

@@ -42,7 +42,7 @@ private:
     std::shared_ptr<eng::Sprite> logo_;
 };
 
-// Registers every scene the game has; names without a scene yet get stand-ins.
+// Registers every scene the game has, and no other name.
 void registerScenes(Game& g);
 
 }  // namespace ostrel

@@ -115,7 +115,7 @@ bool Overlay::item_combine(eng::TouchEvent& ev, int v) {
     return true;
 }
 
-void Overlay::getItem(int n) {
+void Overlay::getItem(int n, bool write) {
     GameState& s = game.state;
     if (!validItem(n)) return;
     game.playSounds(getSE, "SE");
@@ -127,7 +127,7 @@ void Overlay::getItem(int n) {
     itemMenuOpenClose(true);
     itemView[n]->visible = true;
     itemSelect[n]->visible = true;
-    game.store->saveItemState(n);
+    if (write) game.store->saveItemState(n);
 }
 
 void Overlay::lostItem(int n, int state) {

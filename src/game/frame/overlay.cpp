@@ -119,7 +119,13 @@ const std::vector<FollowUpRow>& Overlay::maskFollowUp() {
         // The closing itself sees the key and advances the drug event.
         {"get_transDrug", "eventClose", nullptr, [](Overlay& o) { o.notebookOpenClose(false); }},
         {"key", "menuClose", nullptr, [](Overlay& o) { o.keyMenuOpenClose(false); }},
-        {"item", "menuClose", nullptr, [](Overlay& o) { o.itemMenuOpenClose(false); }},
+        {"item", "menuClose", nullptr,
+         [](Overlay& o) {
+             o.itemMenuOpenClose(false);
+             // A pick-up in the bag (a combination) takes the place of the plate's key; the
+             // cage must still follow the plate whenever the bag closes there.
+             if (o.game.state.now_scene_ID == "stage4.view7") o.callRoom("stage4_cageEvent");
+         }},
         {"stage4_cage", "eventClose", nullptr,
          [](Overlay& o) {
              o.itemMenuOpenClose(false);
@@ -263,7 +269,8 @@ void Overlay::buildNotebook(eng::Group& layer) {
 void Overlay::buildItemBag(eng::Group& layer) {
     selectItemView_bg = picture(layer, "img/item/icon_bg.png", 200, 200, 0.5, 0, 160, 120);
     selectItemView_bg->name = "selectItemView_bg";
-    selectItemView_bg->alpha = 0.5;
+    // Opaque: the room must not show through behind the large picture.
+    selectItemView_bg->alpha = 1;
     selectItemView_bg->on_touch = [this](eng::TouchEvent& ev) {
         if (ev.phase == eng::Phase::Ended && game.state.itemHave_count == 0)
             wordOpen(game.getString("no_item"), 1);
@@ -333,7 +340,8 @@ void Overlay::buildMessageWindow(eng::Group& layer) {
 void Overlay::buildPoem(eng::Group& layer) {
     poem_bg = blackRect(layer, 0, 0, W, H);
     poem_bg->name = "poem_bg";
-    poem_bg->alpha = 0.6;
+    // Dark enough that the bag beneath does not show through the scrolling text.
+    poem_bg->alpha = 0.9;
     poem_bg->on_touch = [this](eng::TouchEvent& ev) { return poemTouch(ev); };
     poem = text(layer, game.getString("poem"), 10, H, 310, 500, NOTE_FONT, SIZE_FONT[1]);
     poem->name = "poem";

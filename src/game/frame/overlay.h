@@ -96,7 +96,8 @@ class Overlay {
     void itemMenuOpenClose(bool open);
     bool itemSlotTouch(eng::TouchEvent& ev, int n);
     bool item_combine(eng::TouchEvent& ev, int v);
-    void getItem(int n);
+    // `write` false leaves the ITEM row to the caller, who saves it with what it settles.
+    void getItem(int n, bool write = true);
     void lostItem(int n, int state);
     void poemStart();
     void poemEnd();

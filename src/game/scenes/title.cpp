@@ -78,7 +78,7 @@ class TitleScene : public GameScene {
         alert("", game.getString("reviewAlert"),
               {game.getString("review_OK"), game.getString("review_Cancel")},
               [this](const eng::AlertResult& r) {
-                  if (!r.dismissed && r.index == 1) engine().openURL(game.options.review_url);
+                  if (!r.dismissed && r.index == 1) game.openStorePage(game.options.review_page);
                   clearMask();
               });
     }

@@ -311,8 +311,10 @@ void Hall::enterRoom(int room) {
     }
     game.changeScene("stage" + num(room) + ".view1", eng::Effect::Fade, 500,
                      eng::Params{{"old_scene_ID", "hall"}});
-    // The entered view has set `stage` by now: the store names the room and the form.
-    game.store->SAVE_EVENT({0});
+    // The entered view has set `stage` and `view` by now: the store names the room, its first
+    // view and the form together, so that no moment leaves it naming a room with the hall's
+    // view 0, which is no scene.
+    game.store->SAVE_EVENT({0, 1});
 }
 
 void Hall::stairsPressed(int n) {
@@ -373,6 +375,7 @@ void Hall::toggleMinimise() {
 
 void Hall::toTitle() {
     if (changing_) return;
+    game.leavePlay();
     game.playSounds(gateSE, "SE");
     game.stopSounds(stage_selectBGM, "BGM");
     game.changeScene("title", eng::Effect::Fade, 500, eng::Params{{"old_scene_ID", "hall"}});

@@ -10,7 +10,6 @@ fitted at all.
     check_text_edges.py --art DIR [--gen DIR]
 """
 import argparse
-import hashlib
 import os
 import re
 import subprocess
@@ -24,11 +23,6 @@ KEEP = {"svg", "g", "defs", "text", "tspan", "textPath", "style", "a", "switch"}
 MARGIN = 0.25  # of the picture's size, on each side
 SCALE = 2      # drawn at twice the size, as the build does
 ALPHA = 40     # ink darker than this (of 255) counts
-# Pictures another change is redrawing; each is let through only while its source is exactly
-# this one, so the new drawing is checked as soon as it lands.
-PENDING = {
-    "ED/img/thanks.svg": "570022492ce7140a0e8fbe5219b13972032f3e53445da29dc39fbc393ededf6a",
-}
 
 
 def svg_files(root):
@@ -85,7 +79,9 @@ def outside_ink(path):
     big_w, big_h = w * (1 + 2 * MARGIN), h * (1 + 2 * MARGIN)
     root.set("width", str(big_w))
     root.set("height", str(big_h))
-    with tempfile.NamedTemporaryFile("wb", suffix=".svg", dir=os.path.dirname(path), delete=False) as f:
+    # Written outside the art folders, which other checks read at the same time; text needs no
+    # pictures beside it.
+    with tempfile.NamedTemporaryFile("wb", suffix=".svg", delete=False) as f:
         tree.write(f)
         tmp = f.name
     try:
@@ -132,9 +128,6 @@ def main():
         if "textLength" in src or "lengthAdjust" in src:
             problems.append(f"{f}: textLength/lengthAdjust, which the renderer ignores")
         if "<text" not in src:
-            continue
-        rel = os.path.relpath(f, a.art)
-        if PENDING.get(rel) == hashlib.sha256(src.encode("utf-8")).hexdigest():
             continue
         checked += 1
         sides = outside_ink(f)

@@ -65,7 +65,7 @@ const std::vector<std::pair<std::regex, Rule>>& rules() {
     };
     static const std::vector<std::pair<std::regex, Rule>> r = {
         {std::regex("word_stage15_4_1"), perLang(paperNote)},
-        {std::regex("word.*|item_([0-9]|[12][0-9]|3[0-8])|get_item_.*|key_[1-6]|no_.*|item_notuse|"
+        {std::regex("word.*|item_([0-9]|[12][0-9]|3[0-8])|get_item_.*|key_[1-6]|no_.*|item_notuse|item_notget|"
                     "get_notebook|ED3_text_1[46]"),
          one(messageWindow())},
         {std::regex("first_text_.*|ED[1-4]_text_.*"), perLang(storyPage)},
@@ -88,21 +88,6 @@ const std::vector<std::pair<std::regex, Rule>>& rules() {
          one(alertButton(260))},
     };
     return r;
-}
-
-// Texts that another change is rewriting; each is let through only while it reads exactly as
-// here, so the new text is held to its box as soon as it lands.
-const std::map<std::pair<std::string, std::string>, std::string>& pendingRewrites() {
-    static const std::map<std::pair<std::string, std::string>, std::string> p = {
-        // The how-to texts are being rewritten with the clues.
-        {{"en", "word_howto_notebook"},
-         "Memos you find are filed in the notebook.\nTap the notebook button at the top to read them again."},
-        {{"en", "word_howto_brifhtLevel"},
-         "The candle shows how bright this place is.\nSome forms cannot bear the dark, others the light."},
-        {{"ja", "word_howto_brifhtLevel"},
-         "ろうそくは、この場所の明るさを示している。\n闇に耐えられない姿も、光に耐えられない姿もある。"},
-    };
-    return p;
 }
 
 std::map<std::string, std::string> readTable(const std::string& file) {
@@ -145,8 +130,6 @@ protected:
     void checkTable(const std::string& lang, const std::string& file) {
         int checked = 0;
         for (const auto& [key, raw] : readTable(file)) {
-            auto pending = pendingRewrites().find({lang, key});
-            if (pending != pendingRewrites().end() && pending->second == raw) continue;
             std::vector<Box> boxes;
             bool known = key == "word0" || key.rfind("stage_name_", 0) == 0 || key == "notebook_index_0";
             for (const auto& [re, rule] : rules())

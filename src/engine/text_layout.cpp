@@ -60,6 +60,24 @@ bool noLineStart(char32_t c) {
     static const std::u32string k = U"、。，．・：；？！ー」』）］｝〕〉》】…‥ぁぃぅぇぉっゃゅょァィゥェォッャュョ,.;:!?)]}";
     return k.find(c) != std::u32string::npos;
 }
+// A Japanese paragraph should not end on a line of one or two characters ("う。"): the line
+// above hands down characters until the last has three and starts where a line may start. A
+// shorter line never grows wider, and the last stays narrower than the one above, so both fit.
+void avoidOrphan(std::vector<std::string>& lines, size_t para_start) {
+    if (lines.size() < para_start + 2) return;
+    std::u32string prev = utf8Decode(lines[lines.size() - 2]), last = utf8Decode(lines.back());
+    if (last.empty() || last.size() > 2 || !isWide(last.front())) return;
+    std::u32string p = prev, l = last;
+    while (p.size() > 4 && isWide(p.back())) {
+        l.insert(l.begin(), p.back());
+        p.pop_back();
+        if (l.size() >= 3 && !noLineStart(l.front())) {
+            lines[lines.size() - 2] = utf8Encode(p);
+            lines.back() = utf8Encode(l);
+            return;
+        }
+    }
+}
 }  // namespace
 
 std::vector<std::string> layoutText(const std::string& text, double box_w,
@@ -73,6 +91,7 @@ std::vector<std::string> layoutText(const std::string& text, double box_w,
         if (box_w <= 0) {
             lines.push_back(utf8Encode(para));
         } else {
+            const size_t para_start = lines.size();
             // Greedy fill; remember the last place a break is allowed.
             size_t pos = 0;
             while (pos < para.size() || (pos == 0 && para.empty())) {
@@ -103,6 +122,7 @@ std::vector<std::string> layoutText(const std::string& text, double box_w,
                 pos = cut;
                 while (pos < para.size() && para[pos] == U' ') ++pos;
             }
+            avoidOrphan(lines, para_start);
         }
         if (nl == std::u32string::npos) break;
         start = nl + 1;

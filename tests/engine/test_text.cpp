@@ -31,9 +31,10 @@ TEST(TextLayout, AJapaneseParagraphEndsOnNoOrphan) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        // Greedy would leave "う。" alone on the last line.
+        // Greedy would leave "う。" alone on the last line; two characters are no orphan.
         {"あいうえおかきくけこさう。", 115, {"あいうえおかきくけこ", "さう。"}},
-        {"あいうえおかきくけこさしう", 115, {"あいうえおかきくけこ", "さしう"}},
+        {"あいうえおかきくけこさしう", 115, {"あいうえおかきくけこさ", "しう"}},
+        {"ピアノの部屋", 52, {"ピアノの", "部屋"}},
         // The new last line may not start with a closing mark: one more comes down.
         {"あいうえおかきくけこ、さ。", 115, {"あいうえおかきくけ", "こ、さ。"}},
         // Each paragraph on its own; a short paragraph is no orphan.

@@ -65,7 +65,7 @@ const std::vector<std::pair<std::regex, Rule>>& rules() {
     };
     static const std::vector<std::pair<std::regex, Rule>> r = {
         {std::regex("word_stage15_4_1"), perLang(paperNote)},
-        {std::regex("word.*|item_([0-9]|[12][0-9]|3[0-8])|get_item_.*|key_[1-6]|no_.*|item_notuse|"
+        {std::regex("word.*|item_([0-9]|[12][0-9]|3[0-8])|get_item_.*|key_[1-6]|no_.*|item_not(use|get)|"
                     "get_notebook|ED3_text_1[46]"),
          one(messageWindow())},
         {std::regex("first_text_.*|ED[1-4]_text_.*"), perLang(storyPage)},
@@ -94,13 +94,6 @@ const std::vector<std::pair<std::regex, Rule>>& rules() {
 // here, so the new text is held to its box as soon as it lands.
 const std::map<std::pair<std::string, std::string>, std::string>& pendingRewrites() {
     static const std::map<std::pair<std::string, std::string>, std::string> p = {
-        // The how-to texts are being rewritten with the clues.
-        {{"en", "word_howto_notebook"},
-         "Memos you find are filed in the notebook.\nTap the notebook button at the top to read them again."},
-        {{"en", "word_howto_brifhtLevel"},
-         "The candle shows how bright this place is.\nSome forms cannot bear the dark, others the light."},
-        {{"ja", "word_howto_brifhtLevel"},
-         "ろうそくは、この場所の明るさを示している。\n闇に耐えられない姿も、光に耐えられない姿もある。"},
     };
     return p;
 }

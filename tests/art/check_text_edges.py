@@ -15,7 +15,6 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import xml.etree.ElementTree as ET
 
 SVG = "{http://www.w3.org/2000/svg}"
@@ -27,7 +26,6 @@ ALPHA = 40     # ink darker than this (of 255) counts
 # Pictures another change is redrawing; each is let through only while its source is exactly
 # this one, so the new drawing is checked as soon as it lands.
 PENDING = {
-    "ED/img/thanks.svg": "570022492ce7140a0e8fbe5219b13972032f3e53445da29dc39fbc393ededf6a",
 }
 
 
@@ -85,15 +83,10 @@ def outside_ink(path):
     big_w, big_h = w * (1 + 2 * MARGIN), h * (1 + 2 * MARGIN)
     root.set("width", str(big_w))
     root.set("height", str(big_h))
-    with tempfile.NamedTemporaryFile("wb", suffix=".svg", dir=os.path.dirname(path), delete=False) as f:
-        tree.write(f)
-        tmp = f.name
-    try:
-        png = subprocess.run(["rsvg-convert", "-w", str(round(big_w * SCALE)), "-h",
-                              str(round(big_h * SCALE)), "-f", "png", tmp],
-                             capture_output=True, check=True).stdout
-    finally:
-        os.unlink(tmp)
+    # Fed on stdin, not written beside the source, where the art check would see a stray file.
+    png = subprocess.run(["rsvg-convert", "-w", str(round(big_w * SCALE)), "-h",
+                          str(round(big_h * SCALE)), "-f", "png"],
+                         input=ET.tostring(root), capture_output=True, check=True).stdout
     pam = subprocess.run(["pngtopam", "-alphapam"], input=png, capture_output=True, check=True).stdout
     pw, ph, depth, px = read_pam(pam)
     # The picture's own box inside the larger canvas, in pixels, with half a pixel to spare.

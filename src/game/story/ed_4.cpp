@@ -72,11 +72,7 @@ void build(StoryPlayer& p) {
     placeImage(p, "mansion", "ED/img/mansion.png", 40, 40, 270, 300);
     placeImage(p, "flame", "ED/img/fire_2.png", 50, 150, 270, 245);
     placeSprite(p, "shooting star", kStar, 160, 140);
-    // The thanks line in the player's language.
-    placeSprite(p, "thanks",
-                {"ED/img/thanks_" + p.game.state.langSetting + ".png", 250, 40, 1, 36,
-                 framesUpTo(36), 3000},
-                160, 160);
+    placeSprite(p, "thanks", {"ED/img/thanks.png", 250, 40, 1, 36, framesUpTo(36), 3000}, 160, 160);
     auto star = p.object<eng::Sprite>("shooting star");
     auto thanks = p.object<eng::Sprite>("thanks");
     star->on_end = [thanks](eng::Sprite& s) {

@@ -599,15 +599,11 @@ TEST(Ending4, StarsOnlyAfterTheThanksOneToThreeAndEachGoneAfterASecond) {
 TEST(EndingPictures, EveryPictureTheEndingsAskForHasBeenDrawn) {
     ostrel::testing::Harness h({.roots = Roots::ArtOnly, .string_keys = false});
     std::set<std::string> paths;
-    for (const char* lang : {"en", "ja"}) {
-        h.st().langSetting = lang;
-        for (int n = 1; n <= 4; ++n) {
-            h.st().story_flag[n] = 1;  // with the skip button
-            h.enter(endingScene(n), {{"old_scene_ID", "title"}});
-            ostrel::testing::collectPictures(h.rt.e().scenes.find(endingScene(n))->view(), paths);
-        }
+    for (int n = 1; n <= 4; ++n) {
+        h.st().story_flag[n] = 1;  // with the skip button
+        h.enter(endingScene(n), {{"old_scene_ID", "title"}});
+        ostrel::testing::collectPictures(h.rt.e().scenes.find(endingScene(n))->view(), paths);
     }
-    EXPECT_TRUE(paths.count("ED/img/thanks_ja.png")) << "the thanks line in Japanese";
     std::string missing;
     for (const auto& p : paths)
         if (!h.rt.e().resourcePath(p)) missing += "\n  " + p;

@@ -14,7 +14,6 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import xml.etree.ElementTree as ET
 
 SVG = "{http://www.w3.org/2000/svg}"
@@ -79,17 +78,10 @@ def outside_ink(path):
     big_w, big_h = w * (1 + 2 * MARGIN), h * (1 + 2 * MARGIN)
     root.set("width", str(big_w))
     root.set("height", str(big_h))
-    # Written outside the art folders, which other checks read at the same time; text needs no
-    # pictures beside it.
-    with tempfile.NamedTemporaryFile("wb", suffix=".svg", delete=False) as f:
-        tree.write(f)
-        tmp = f.name
-    try:
-        png = subprocess.run(["rsvg-convert", "-w", str(round(big_w * SCALE)), "-h",
-                              str(round(big_h * SCALE)), "-f", "png", tmp],
-                             capture_output=True, check=True).stdout
-    finally:
-        os.unlink(tmp)
+    # Fed on stdin, not written beside the source, where the art check would see a stray file.
+    png = subprocess.run(["rsvg-convert", "-w", str(round(big_w * SCALE)), "-h",
+                          str(round(big_h * SCALE)), "-f", "png"],
+                         input=ET.tostring(root), capture_output=True, check=True).stdout
     pam = subprocess.run(["pngtopam", "-alphapam"], input=png, capture_output=True, check=True).stdout
     pw, ph, depth, px = read_pam(pam)
     # The picture's own box inside the larger canvas, in pixels, with half a pixel to spare.

@@ -25,7 +25,12 @@ Game::Game(eng::Engine& e, GameOptions opts)
 }
 
 Game::~Game() {
+    // The scenes hold the game: they go first, and at shutdown none of them is left, so no
+    // scene's leave writes anything.
+    engine.scenes.discardAll();
+    engine.scenes.collect();
     engine.scenes.on_discard = nullptr;
+    engine.releaseOwner(frame_owner);
     overlay.reset();
 }
 
@@ -65,10 +70,18 @@ void Game::notebookOpenClose(bool open) { overlay->notebookOpenClose(open); }
 void Game::keyMenuOpenClose(bool open) { overlay->keyMenuOpenClose(open); }
 void Game::itemMenuOpenClose(bool open) { overlay->itemMenuOpenClose(open); }
 void Game::getNotebook(int memo) { overlay->getNotebook(memo); }
-void Game::getItem(int item) { overlay->getItem(item); }
+void Game::getItem(int item, bool write) { overlay->getItem(item, write); }
 void Game::poemStop() { overlay->poemStop(); }
 void Game::settleFormChange() { state.chara_flag = settledForm(state.chara_flag); }
 void Game::lostItem(int item, int state) { overlay->lostItem(item, state); }
+
+void Game::leavePlay() {
+    settleFormChange();
+    engine.alerts.closeOwner(frame_owner);
+    if (overlay) overlay->closeAll();  // the poem with it
+    timed_event_running = false;
+    engine.cancelTouches();
+}
 
 void Game::setCallback(const std::string& name, eng::OwnerId owner, std::function<void()> fn) {
     callbacks.add(owner, name, std::move(fn));
@@ -82,23 +95,31 @@ bool Game::runCallback(const std::string& name, const std::string& arg) {
 }
 
 void Game::changeScene(const std::string& name, eng::Effect effect, double ms, eng::Params params) {
+    if (engine.scenes.changing()) {
+        // Discarding now could pull the scene being built out from under its own change.
+        engine.scenes.afterChange(
+            [this, name, effect, ms, params] { changeScene(name, effect, ms, params); });
+        return;
+    }
     if (!params.has("old_scene_ID")) params.set("old_scene_ID", state.now_scene_ID);
     engine.scenes.discardScene(name);
     engine.scenes.changeScene(name, effect, ms, params);
 }
 
 void Game::hintChoice(std::function<void()> before_go,
-                      std::function<void(const eng::AlertResult&)> after) {
-    engine.alerts.show(getString("alert_hint_t"), getString("alert_hint_c"),
-                       {getString("hint_simple"), getString("hint_detail"), getString("hint_cancel")},
-                       [this, before_go, after](const eng::AlertResult& r) {
-                           if (after) after(r);
-                           if (r.dismissed || (r.index != 1 && r.index != 2)) return;
-                           if (before_go) before_go();
-                           AdNetworkSetting(false);
-                           changeScene("hint", eng::Effect::Fade, 1000,
-                                       eng::Params{{"hintWeb", std::to_string(r.index)}});
-                       });
+                      std::function<void(const eng::AlertResult&)> after, eng::OwnerId owner) {
+    engine.alerts.show(
+        getString("alert_hint_t"), getString("alert_hint_c"),
+        {getString("hint_simple"), getString("hint_detail"), getString("hint_cancel")},
+        [this, before_go, after](const eng::AlertResult& r) {
+            if (after) after(r);
+            if (r.dismissed || (r.index != 1 && r.index != 2)) return;
+            if (before_go) before_go();
+            AdNetworkSetting(false);
+            changeScene("hint", eng::Effect::Fade, 1000,
+                        eng::Params{{"hintWeb", std::to_string(r.index)}});
+        },
+        owner);
 }
 
 void Game::registerScene(const std::string& name,

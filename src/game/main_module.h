@@ -31,6 +31,7 @@ private:
     bool onKey(const std::string& key, eng::KeyPhase phase);
     bool onLifecycle(eng::Lifecycle ev);
     void suspendSave();
+    void exitSave();
 
     eng::Engine& e_;
     std::unique_ptr<Game> game_;

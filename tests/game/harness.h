@@ -191,14 +191,8 @@ struct Harness {
         trace.clear();
     }
     ~Harness() {
-        if (app) {
-            app.reset();
-        } else {
-            // Scenes hold the game: they go before it.
-            rt.e().scenes.discardAll();
-            rt.e().scenes.collect();
-            owned.reset();
-        }
+        app.reset();
+        owned.reset();
     }
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;

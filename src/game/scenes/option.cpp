@@ -83,28 +83,28 @@ class OptionScene : public GameScene {
         game.playSounds(cursorSE, "SE");
         game.setMaskFlag("");
         engine().setActivityIndicator(true);
-        engine().alerts.show("", game.getString("deleteAlert"),
-                             {game.getString("delete"), game.getString("Cancel")},
-                             [this](const eng::AlertResult& r) {
-                                 if (r.dismissed || r.index != 1) {
-                                     // Cancelled, or closed without a choice: nothing deleted.
-                                     game.maskHide();
-                                     engine().setActivityIndicator(false);
-                                     return;
-                                 }
-                                 if (game.store) {
-                                     game.store->DELETE_DATA();
-                                     game.store->LOAD_EVENT();
-                                 }
-                                 timer(1, [this](int) { deleted(); });
-                             });
+        alert("", game.getString("deleteAlert"),
+              {game.getString("delete"), game.getString("Cancel")},
+              [this](const eng::AlertResult& r) {
+                  if (r.dismissed || r.index != 1) {
+                      // Cancelled, or closed without a choice: nothing deleted.
+                      game.maskHide();
+                      engine().setActivityIndicator(false);
+                      return;
+                  }
+                  if (game.store) {
+                      game.store->DELETE_DATA();
+                      game.store->LOAD_EVENT();
+                  }
+                  timer(1, [this](int) { deleted(); });
+              });
     }
 
     void deleted() {
         engine().setActivityIndicator(false);
         game.playSounds(damageSE, "SE");
-        engine().alerts.show("", game.getString("delete_complete"), {"OK"},
-                             [this](const eng::AlertResult&) { game.maskHide(); });
+        alert("", game.getString("delete_complete"), {"OK"},
+              [this](const eng::AlertResult&) { game.maskHide(); });
     }
 
     std::shared_ptr<eng::Image> bgm_off_, se_off_;

@@ -47,22 +47,39 @@ TEST(StartUp, SuspendDuringTheLogoWritesNothingAfterwardsPartsSixAndSeven) {
     l.rt.e().lifecycle(eng::Lifecycle::Suspend);
     l.rt.e().lifecycle(eng::Lifecycle::Exit);
     EXPECT_FALSE(fs::exists(l.db()));
-    EXPECT_FALSE(l.has("console SAVE_EVENT"));
     l.rt.wait(3000);
-    int before = l.count("console SAVE_EVENT");
-    // Change the switches in memory: only the suspend save can put them in the store.
-    l.app->game().state.BGM_flag = 0;
-    l.app->game().state.step[3][2] = 7;
-    l.rt.e().lifecycle(eng::Lifecycle::Suspend);
-    EXPECT_EQ(l.count("console SAVE_EVENT"), before + 1);
     ASSERT_TRUE(fs::exists(l.db()));
     EXPECT_EQ(l.row("SELECT COUNT(*) FROM sqlite_master WHERE type='table'", {}), 12);
+    GameState& s = l.app->game().state;
+    const int stored_stage = l.row("SAVE", "STAGE", 1);
+    // Changed in memory only: the sound switches and a counter are what the saves must write;
+    // an item and the room are not theirs to write.
+    auto change = [&](int bgm, int counter) {
+        s.BGM_flag = bgm;
+        s.step[3][2] = counter;
+        s.item_flag[25] = 1;
+        s.stage = 7;
+    };
+    auto expectStored = [&](int bgm, int counter) {
+        EXPECT_EQ(l.row("SOUND", "ON_OFF", 1), bgm);
+        EXPECT_EQ(l.row("STEP", "FLAG", 2, 3), counter);
+        EXPECT_EQ(l.row("ITEM", "FLAG", 25), 0);
+        EXPECT_EQ(l.row("SAVE", "STAGE", 1), stored_stage);
+    };
+    change(0, 7);
+    l.rt.e().lifecycle(eng::Lifecycle::Suspend);
+    expectStored(0, 7);
     l.rt.e().lifecycle(eng::Lifecycle::Resume);
+    change(1, 8);
     l.rt.e().lifecycle(eng::Lifecycle::Exit);
-    EXPECT_EQ(l.count("console SAVE_EVENT"), before + 2);
-    // The written values come back in a new run.
-    Launch again;
-    (void)again;
+    expectStored(1, 8);
+    // The written values come back in a new run on the same folder.
+    Harness again({.boot = Boot::Launch, .platform = "Android", .data_dir = l.dir});
+    again.rt.wait(3600);
+    ASSERT_TRUE(again.app->game().frameLoaded());
+    EXPECT_EQ(again.app->game().state.BGM_flag, 1);
+    EXPECT_EQ(again.app->game().state.step[3][2], 8);
+    EXPECT_EQ(again.app->game().state.item_flag[25], 0);
 }
 
 TEST(StartUp, BackKeyAsksToQuit) {
@@ -84,14 +101,19 @@ TEST(StartUp, BackKeyAsksToQuit) {
     l.rt.e().key("back", eng::KeyPhase::Down);
     l.rt.e().key("back", eng::KeyPhase::Up);
     EXPECT_EQ(l.count("alert alert_exit | OK | Cancel"), 1);
-    int saves = l.count("console SAVE_EVENT");
+    // Cancel writes nothing; OK writes the switches and the counters before it quits.
+    GameState& s = l.app->game().state;
+    s.SE_flag = 0;
+    s.step[9][1] = 3;
     ASSERT_TRUE(l.rt.e().alerts.choose(2));
     EXPECT_FALSE(l.rt.e().quitRequested());
-    EXPECT_EQ(l.count("console SAVE_EVENT"), saves);
+    EXPECT_EQ(l.row("SOUND", "ON_OFF", 2), 1);
+    EXPECT_EQ(l.row("STEP", "FLAG", 1, 9), 0);
     l.rt.e().key("back", eng::KeyPhase::Down);
     l.rt.e().key("back", eng::KeyPhase::Up);
     ASSERT_TRUE(l.rt.e().alerts.choose(1));
-    EXPECT_EQ(l.count("console SAVE_EVENT"), saves + 1);
+    EXPECT_EQ(l.row("SOUND", "ON_OFF", 2), 0);
+    EXPECT_EQ(l.row("STEP", "FLAG", 1, 9), 3);
     EXPECT_TRUE(l.rt.e().quitRequested());
     EXPECT_TRUE(l.rt.device.quit_called);
 }
@@ -102,9 +124,12 @@ TEST(StartUp, LanguageRule) {
                    Case{"", "en"}, Case{"jav", "en"}}) {
         EXPECT_EQ(MainModule::chooseLanguage(c.device), c.lang) << c.device;
     }
-    Launch l("Android", "fr");
-    EXPECT_EQ(l.app->game().state.langSetting, "en");
-    EXPECT_EQ(l.app->game().strings.language(), "en");
+    // The pictures (`langSetting`) and the texts (the string table) agree, region or not.
+    for (Case c : {Case{"fr", "en"}, Case{"ja-JP", "ja"}, Case{"ja_JP", "ja"}, Case{"ja", "ja"}}) {
+        Launch l("Android", c.device);
+        EXPECT_EQ(l.app->game().state.langSetting, c.lang) << c.device;
+        EXPECT_EQ(l.app->game().strings.language(), c.lang) << c.device;
+    }
 }
 
 TEST(Adverts, AndroidBannerStates) {

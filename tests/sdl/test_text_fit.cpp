@@ -65,7 +65,7 @@ const std::vector<std::pair<std::regex, Rule>>& rules() {
     };
     static const std::vector<std::pair<std::regex, Rule>> r = {
         {std::regex("word_stage15_4_1"), perLang(paperNote)},
-        {std::regex("word.*|item_([0-9]|[12][0-9]|3[0-8])|get_item_.*|key_[1-6]|no_.*|item_notuse|"
+        {std::regex("word.*|item_([0-9]|[12][0-9]|3[0-8])|get_item_.*|key_[1-6]|no_.*|item_not(use|get)|"
                     "get_notebook|ED3_text_1[46]"),
          one(messageWindow())},
         {std::regex("first_text_.*|ED[1-4]_text_.*"), perLang(storyPage)},

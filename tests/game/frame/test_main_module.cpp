@@ -166,10 +166,18 @@ TEST(Adverts, IosBannerByLanguage) {
     calls.clear();
     ja.app->game().adverts.AdNetworkSetting(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"networkPause", "networkErase", "platformHide"}));
-    Launch en("iOS", "en");
-    en.rt.ads.calls.clear();
-    en.app->game().adverts.refreshWebAdNetwork(true);
-    EXPECT_EQ(en.rt.ads.calls, (std::vector<std::string>{"platformShow 0 0"}));
+    // The banner follows the same language rule as the texts: a region is no other language,
+    // and a language that merely starts with "ja" is not Japanese.
+    for (const char* lang : {"en", "ja-JP", "jav"}) {
+        SCOPED_TRACE(lang);
+        Launch other("iOS", lang);
+        other.rt.ads.calls.clear();
+        other.app->game().adverts.refreshWebAdNetwork(true);
+        std::vector<std::string> want = {"platformShow 0 0"};
+        if (std::string(lang) == "ja-JP")
+            want = {"networkErase", "networkDraw " + s.ios_key + " " + s.ios_spot + " 0 0"};
+        EXPECT_EQ(other.rt.ads.calls, want);
+    }
 }
 
 TEST(Adverts, HouseBannerTapRotateAndVisibility) {

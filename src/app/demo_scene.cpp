@@ -87,7 +87,7 @@ void DemoScene::sceneCreate(const eng::Params&) {
     }
     scroller->setContentWidth(4 + 12 * 52);
 
-    beep_ = e.audio.loadSound(kBeepPath);
+    beep_ = e.audio.load(kBeepPath, eng::Audio::Playback::Memory);
     auto sound = button(e, v, kSoundButton, "Play a sound");
     sound->on_release = [this](eng::Button&) {
         auto& en = engine();

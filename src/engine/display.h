@@ -81,8 +81,6 @@ public:
     bool hits(double cx, double cy) const;
     // Shown means it and every ancestor are visible and not fully transparent.
     bool shown() const;
-    // Every object gets a serial so that handles can refer to it without owning it.
-    std::weak_ptr<DisplayObject> weak() { return weak_from_this(); }
 
 private:
     friend class Group;

@@ -425,6 +425,7 @@ void Scenes::destroy(const std::string& name, bool leaving) {
     built_.erase(it);
     if (current_ == name) {
         if (leaving) leave(*sc);
+        previous_ = name;  // a scene discarded to be entered again was still the one shown
         current_.clear();
     }
     sc->sceneDestroy();
@@ -489,8 +490,9 @@ void Scenes::changeScene(const std::string& name, Effect effect, double ms, cons
         settle();
         return;
     }
-    if (!from.empty() && from != name) {
-        if (Scene* old = find(from)) leave(*old);
+    if (!from.empty()) {
+        if (from != name)
+            if (Scene* old = find(from)) leave(*old);
         previous_ = from;
     }
     current_ = name;

@@ -110,6 +110,7 @@ public:
     Scene* find(const std::string& name);
     bool isBuilt(const std::string& name) const { return built_.count(name) != 0; }
     const std::string& current() const { return current_; }
+    // The scene shown before the current one (itself, when the current one was entered again).
     const std::string& previous() const { return previous_; }
     bool transitioning() const { return trans_.active; }
     // True while a change is being made: its target is being built or entered, or the scene
@@ -157,8 +158,9 @@ class Audio {
 public:
     static constexpr int kChannels = 32;  // channel 1 is the music's; 2..32 for effects
     explicit Audio(Engine& e) : e_(e) {}
-    int loadStream(const std::string& path);  // returns a sound id >= 1
-    int loadSound(const std::string& path);
+    // Music streams from its file; effects are decoded into memory. Returns a sound id >= 1.
+    enum class Playback { Memory, Stream };
+    int load(const std::string& path, Playback how);
     void play(int sound, int channel, int loops = 0);
     void stop(int channel);
     void rewind(int sound);

@@ -8,19 +8,12 @@ namespace eng {
 
 // ---- audio ----------------------------------------------------------------------------
 
-int Audio::loadStream(const std::string& path) {
+int Audio::load(const std::string& path, Playback how) {
+    const bool stream = how == Playback::Stream;
     auto full = e_.resourcePath(path);
-    int h = full ? e_.audioOut().load(*full, true) : 0;
+    int h = full ? e_.audioOut().load(*full, stream) : 0;
     if (h == 0) e_.console("sound missing: " + path);
-    sounds_.push_back({path, true, h});
-    return static_cast<int>(sounds_.size());
-}
-
-int Audio::loadSound(const std::string& path) {
-    auto full = e_.resourcePath(path);
-    int h = full ? e_.audioOut().load(*full, false) : 0;
-    if (h == 0) e_.console("sound missing: " + path);
-    sounds_.push_back({path, false, h});
+    sounds_.push_back({path, stream, h});
     return static_cast<int>(sounds_.size());
 }
 

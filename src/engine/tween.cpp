@@ -31,9 +31,7 @@ void applyAt(DisplayObject& o, const TweenTo& from, const TweenTo& t, double p) 
 TweenHandle Tweens::to(const ObjPtr& obj, const TweenTo& target, double time_ms, double delay_ms,
                        std::function<void()> on_complete, OwnerId owner) {
     Item it{next_id_++, obj, target, {}, std::max(0.0, time_ms), std::max(0.0, delay_ms), 0,
-            false, false, false, {}, owner};
-    it.on_complete = std::move(on_complete);
-    it.owner = owner;
+            false, false, false, std::move(on_complete), owner};
     (advancing_ ? added_ : items_).push_back(std::move(it));
     return TweenHandle{next_id_ - 1};
 }

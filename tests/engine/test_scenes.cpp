@@ -64,6 +64,21 @@ TEST(Scenes, CreateBeforeReturnEnterAfterTheFade) {
     EXPECT_FALSE(f.scene("a")->view().visible);
 }
 
+TEST(Scenes, ThePreviousSceneIsTheOneShownBeforeEvenWhenItIsTheSame) {
+    Fixture f;
+    auto& sc = f.rt.e().scenes;
+    EXPECT_EQ(sc.previous(), "");
+    sc.changeScene("a", Effect::None, 0);
+    EXPECT_EQ(sc.previous(), "");
+    sc.changeScene("b", Effect::None, 0);
+    EXPECT_EQ(sc.previous(), "a");
+    sc.discardScene("b");  // re-entering itself, as a room view does
+    sc.changeScene("b", Effect::None, 0);
+    EXPECT_EQ(sc.previous(), "b");
+    sc.changeScene("b", Effect::None, 0);  // and without being discarded
+    EXPECT_EQ(sc.previous(), "b");
+}
+
 TEST(Scenes, LeftSceneStaysBuiltButWhatItStartedEndsWithTheVisit) {
     Fixture f;
     auto& sc = f.rt.e().scenes;
@@ -147,8 +162,8 @@ TEST(Audio, LoopCountsAndTheFreeChannelSearch) {
     Runtime rt;
     rt.device.resources = {"/nonexistent"};
     auto& au = rt.e().audio;
-    int music = au.loadStream("sound/BGM/title.mp3");
-    int fx = au.loadSound("sound/SE/haken.mp3");
+    int music = au.load("sound/BGM/title.mp3", eng::Audio::Playback::Stream);
+    int fx = au.load("sound/SE/haken.mp3", eng::Audio::Playback::Memory);
     rt.audio.default_length_ms = 500;
     au.play(music, 1, -1);
     au.play(fx, au.findFreeChannel(2), 0);

@@ -75,8 +75,8 @@ TEST(SdlAudio, MusicOnChannelOneEffectsOnTheirOwnChannels) {
     r.dir.write("sound/bgm.wav", wav(3000));
     r.dir.write("sound/tick.wav", wav(80));
     auto& au = r.engine.audio;
-    int bgm = au.loadStream("sound/bgm.wav");
-    int tick = au.loadSound("sound/tick.wav");
+    int bgm = au.load("sound/bgm.wav", eng::Audio::Playback::Stream);
+    int tick = au.load("sound/tick.wav", eng::Audio::Playback::Memory);
     EXPECT_TRUE(r.console.empty());
 
     au.play(bgm, 1, -1);
@@ -119,8 +119,8 @@ TEST(SdlAudio, MusicRampsInAndOutAndANewTrackStartsAtOnce) {
     r.dir.write("sound/a.wav", wav(3000));
     r.dir.write("sound/b.wav", wav(3000));
     auto& au = r.engine.audio;
-    int a = au.loadStream("sound/a.wav");
-    int b = au.loadStream("sound/b.wav");
+    int a = au.load("sound/a.wav", eng::Audio::Playback::Stream);
+    int b = au.load("sound/b.wav", eng::Audio::Playback::Stream);
 
     au.play(a, 1, -1);
     EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_IN) << "the first sample comes in on a ramp";
@@ -184,7 +184,7 @@ TEST(SdlAudio, MusicFadesOnlyOnItsFirstPassAndStopsOnARamp) {
     Rig r;
     ASSERT_TRUE(r.audio.isOpen()) << r.audio.openError();
     r.dir.write("sound/loop.wav", wav(200));
-    int music = r.engine.audio.loadStream("sound/loop.wav");
+    int music = r.engine.audio.load("sound/loop.wav", eng::Audio::Playback::Stream);
     Mix_SetPostMix(Capture::hook, &cap);
     r.engine.audio.play(music, 1, -1);
     cap.waitFor(cap.size() + 2 * 44100);  // a second: five passes of the loop
@@ -214,9 +214,9 @@ TEST(SdlAudio, MissingOrDamagedFilesPlaySilence) {
     ASSERT_TRUE(r.audio.isOpen()) << r.audio.openError();
     r.dir.write("sound/broken.wav", "RIFF....WAVEnot really");
     auto& au = r.engine.audio;
-    int none = au.loadSound("sound/none.wav");
-    int broken = au.loadSound("sound/broken.wav");
-    int broken_music = au.loadStream("sound/broken.wav");
+    int none = au.load("sound/none.wav", eng::Audio::Playback::Memory);
+    int broken = au.load("sound/broken.wav", eng::Audio::Playback::Memory);
+    int broken_music = au.load("sound/broken.wav", eng::Audio::Playback::Stream);
     EXPECT_EQ(r.console, (std::vector<std::string>{"sound missing: sound/none.wav", "sound missing: sound/broken.wav",
                                                    "sound missing: sound/broken.wav"}));
     // Silence still takes its channel for a while, then frees it.
@@ -242,7 +242,7 @@ TEST(SdlAudio, WithoutADeviceEverythingIsSilent) {
         EXPECT_FALSE(r.audio.isOpen());
         EXPECT_FALSE(r.audio.openError().empty());
         r.dir.write("sound/tick.wav", wav(80));
-        int tick = r.engine.audio.loadSound("sound/tick.wav");
+        int tick = r.engine.audio.load("sound/tick.wav", eng::Audio::Playback::Memory);
         EXPECT_TRUE(r.console.empty()) << "the file is there; only the device is not";
         r.engine.audio.play(tick, 2, -1);
         EXPECT_FALSE(r.engine.audio.isChannelActive(2));

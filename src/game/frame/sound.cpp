@@ -26,10 +26,13 @@ const char* seFile(int n) { return n >= 1 && n <= SE_COUNT ? kSe[n] : ""; }
 void SoundBank::load() {
     if (loaded_) return;  // loaded once; nothing is ever unloaded
     loaded_ = true;
-    for (int i = 1; i <= BGM_COUNT; ++i) bgm_[i] = e_.audio.loadStream(std::string("sound/BGM/") + kBgm[i]);
+    using eng::Audio;
+    for (int i = 1; i <= BGM_COUNT; ++i)
+        bgm_[i] = e_.audio.load(std::string("sound/BGM/") + kBgm[i], Audio::Playback::Stream);
     for (int i = 1; i <= SE_COUNT; ++i) {
-        std::string p = std::string("sound/SE/") + kSe[i];
-        se_[i] = i == hikizuriSE ? e_.audio.loadStream(p) : e_.audio.loadSound(p);
+        // The long drag sound streams like the music.
+        auto how = i == hikizuriSE ? Audio::Playback::Stream : Audio::Playback::Memory;
+        se_[i] = e_.audio.load(std::string("sound/SE/") + kSe[i], how);
     }
 }
 

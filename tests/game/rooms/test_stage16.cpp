@@ -586,6 +586,21 @@ TEST(Room16, ComingBackToView3CutsTheRunningFadeShort) {
     EXPECT_EQ(r.scene(), "game_over");
 }
 
+TEST(Room16, TheFireKeepsItsTimeWhenView3IsGone) {
+    Room16 r;
+    r.carried();
+    r.closeLine();
+    r.turn(true);  // view 2, layer 3 fading in view 3
+    r.e().scenes.discardScene("stage16.view3");
+    r.wait(4500);  // layer 3's fade ends; layer 4's has nowhere to be shown
+    EXPECT_EQ(r.step(3), 4);
+    r.wait(5000);
+    EXPECT_EQ(r.step(3), 5);
+    ASSERT_NE(r.fullFire(), nullptr);
+    r.wait(5500);
+    EXPECT_EQ(r.scene(), "game_over");
+}
+
 TEST(Room16, AfterTheFireTheGateStartsItAgain) {
     Room16 r;
     r.carried();

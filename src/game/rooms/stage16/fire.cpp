@@ -105,7 +105,9 @@ void Fire::step() {
         end();
         return;
     }
-    eng::ObjPtr faded;
+    // Tweens hold their object weakly, so the fire keeps what it fades until the fade ends:
+    // its clock must not depend on a view still holding the layer.
+    eng::ObjPtr& faded = fading_;
     if (count == 5) {
         fire_3_ = eng::newImage(&g_.engine.topLayer(), "stage10/img/object/fire.jpg", 320, 480);
         fire_3_->anchor_x = fire_3_->anchor_y = 0;
@@ -115,10 +117,12 @@ void Fire::step() {
     } else if (auto* v3 = dynamic_cast<View3*>(g_.engine.scenes.find("stage16.view3"))) {
         faded = v3->addLayer(count, 0);
     } else {
-        faded = eng::newImage(nullptr, "stage16/img/object/fire_2.png", 320, 321);  // keeps the time only
+        // No view 3 to show it in: an unseen layer keeps the time only.
+        faded = eng::newImage(nullptr, "stage16/img/object/fire_2.png", 320, 321);
     }
     fade_ = g_.engine.tweens.to(faded, eng::TweenTo{.alpha = 1}, kFade, 0, [this] {
         fade_ = {};
+        fading_.reset();
         step();
     });
 }
@@ -163,6 +167,7 @@ void Fire::end() {
 void Fire::stopFade() {
     if (fade_) g_.engine.tweens.cancel(fade_);
     fade_ = {};
+    fading_.reset();
 }
 
 void Fire::removeFullFire() {

@@ -44,6 +44,7 @@ private:
 
     Game& g_;
     eng::TweenHandle fade_;
+    eng::ObjPtr fading_;  // what fade_ fades, kept alive for it
     eng::AlertHandle alert_;
     std::shared_ptr<eng::Image> fire_3_;
 };

@@ -41,7 +41,7 @@ struct Room5 : Harness {
     // The look a view shows: its sub-view by the state.
     int look() {
         for (int k = 1; k <= 3; ++k)
-            if (auto* g = find(scene() + ".look" + std::to_string(k)); g && g->visible) return k;
+            if (auto* g = find(scene() + ".sub" + std::to_string(k)); g && g->visible) return k;
         return 0;
     }
     bool veilShown() {
@@ -62,7 +62,7 @@ struct Room5 : Harness {
         }
         return out;
     }
-    // Part 1 done: the box opened, the darkness fallen, the event waiting for the door view.
+    // First half done: the box opened, the darkness fallen, the event waiting for the door view.
     void untilDoorView() {
         step(1) = 2;
         enter(1);
@@ -374,7 +374,7 @@ TEST(Room5Candle, TakenOnlyWhileLitAndDrawnInTheDarkWhileItLies) {
         EXPECT_EQ(d.look(), 3);
         EXPECT_FALSE(d.veilShown());
         std::set<std::string> paths;
-        for (auto& c : static_cast<eng::Group*>(d.find("stage5.view4.look3"))->children())
+        for (auto& c : static_cast<eng::Group*>(d.find("stage5.view4.sub3"))->children())
             if (c->kind == eng::Kind::Image) paths.insert(static_cast<eng::Image&>(*c).path);
         EXPECT_EQ(paths.count(state == 0 ? "stage5/img/bg/bg_4_3_2.jpg" : "stage5/img/bg/bg_4_3.jpg"), 1u);
         d.tap(216, 150);
@@ -385,9 +385,9 @@ TEST(Room5Candle, TakenOnlyWhileLitAndDrawnInTheDarkWhileItLies) {
     }
 }
 
-// ---- the drug event, part 1 -----------------------------------------------------------
+// ---- the drug event, first half ------------------------------------------------------
 
-TEST(Room5DrugEvent, PartOneInViewOne) {
+TEST(Room5DrugEvent, FirstHalfInViewOne) {
     for (int candle : {1, 2}) {  // carried, or burning on the stand
         Room5 r;
         r.step(1) = 2;
@@ -485,7 +485,7 @@ TEST(Room5DrugEvent, TheHintBookmarkDoesNothingWhileTheEventRuns) {
     EXPECT_EQ(r.scene(), "stage5.view3");
 }
 
-// ---- the drug event, part 2 -----------------------------------------------------------
+// ---- the drug event, second half -----------------------------------------------------
 
 TEST(Room5DrugEvent, TheApproachTheDrinkTheChangeAndTheDialogue) {
     Room5 r;

@@ -155,27 +155,26 @@ std::shared_ptr<eng::Rect> spotRect(eng::Group& g, const Area& a) {
 
 std::shared_ptr<eng::Rect> RoomView::hotspot(eng::Group& g, Area a, std::function<Touch()> on_tap) {
     auto r = spotRect(g, a);
-    r->on_touch = [fn = std::move(on_tap)](eng::TouchEvent& e) {
-        if (e.phase != eng::Phase::Ended) return false;
-        return fn() == Touch::Acted;
-    };
+    onTap(r, std::move(on_tap));
     return r;
 }
 
 std::shared_ptr<eng::Rect> RoomView::hotspotAt(eng::Group& g, Area a,
                                                std::function<Touch(double, double)> on_tap) {
     auto r = spotRect(g, a);
-    r->on_touch = [fn = std::move(on_tap)](eng::TouchEvent& e) {
-        if (e.phase != eng::Phase::Ended) return false;
-        return fn(e.x, e.y) == Touch::Acted;
-    };
+    onTapAt(r, std::move(on_tap));
     return r;
 }
 
 void RoomView::onTap(const std::shared_ptr<eng::DisplayObject>& o, std::function<Touch()> fn) {
+    onTapAt(o, [fn = std::move(fn)](double, double) { return fn(); });
+}
+
+void RoomView::onTapAt(const std::shared_ptr<eng::DisplayObject>& o,
+                       std::function<Touch(double, double)> fn) {
     o->on_touch = [fn = std::move(fn)](eng::TouchEvent& e) {
         if (e.phase != eng::Phase::Ended) return false;
-        return fn() == Touch::Acted;
+        return fn(e.x, e.y) == Touch::Acted;
     };
 }
 

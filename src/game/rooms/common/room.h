@@ -105,9 +105,19 @@ protected:
                                        double w, double h);
     // Makes a picture touchable: acts on "ended" while shown.
     void onTap(const std::shared_ptr<eng::DisplayObject>& o, std::function<Touch()> fn);
+    // The same for a picture whose effect depends on where the touch ended.
+    void onTapAt(const std::shared_ptr<eng::DisplayObject>& o,
+                 std::function<Touch(double x, double y)> fn);
 
     // Lines: a room's line by its key, with an optional follow-up key.
     void say(const std::string& key, int pos = 1);
+    // A spot's or a picture's handler that only says the line.
+    std::function<Touch()> saying(std::string key, int pos = 1) {
+        return [this, key = std::move(key), pos] {
+            say(key, pos);
+            return Touch::Acted;
+        };
+    }
     void sayThen(const std::string& key, const std::string& follow_up, int pos = 1);
 
     // The down button (70 x 60, bottom-left corner at (0, 480)).

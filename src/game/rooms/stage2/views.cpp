@@ -17,14 +17,6 @@ constexpr int kBookRead = 1, kShelfSolved = 1;
 // The last page of books 1..4 (index 0 unused).
 constexpr std::array<int, 5> kLastPage{0, 3, 5, 6, 4};
 
-// Makes an object react to a touch ending on it, with the point where it ended.
-void onTapAt(const std::shared_ptr<eng::DisplayObject>& o, std::function<Touch(double x)> fn) {
-    o->on_touch = [fn = std::move(fn)](eng::TouchEvent& e) {
-        if (e.phase != eng::Phase::Ended) return false;
-        return fn(e.x) == Touch::Acted;
-    };
-}
-
 class View1 : public RoomView {
   public:
     explicit View1(Game& g) : RoomView(g, 2, 1) {}
@@ -35,7 +27,7 @@ class View1 : public RoomView {
     void build() override {
         auto& shelf = sub(1);
         // The low shelf holds books 1, 2 and 4 from left to right; book 3 lies in the corner.
-        onTapAt(hotspot(shelf, {70, 190, 280, 340}, {}), [this](double x) {
+        hotspotAt(shelf, {70, 190, 280, 340}, [this](double x, double) {
             openBook(x <= 105 ? 1 : x >= 145 ? 4 : 2);
             return Touch::Acted;
         });
@@ -165,7 +157,7 @@ class View2 : public RoomView {
     void build() override {
         auto& g = view();
         // The shelf's own picture answers at its edges; only this view's background takes touches.
-        onTapAt(background(g), [this](double x) {
+        onTapAt(background(g), [this](double x, double) {
             if (x >= 70 && x <= 250) return Touch::Pass;
             say("word_stage2_2");
             return Touch::Acted;

@@ -3,10 +3,8 @@
 // runs in views 1 and 3.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "game/rooms/common/room.h"
 
@@ -39,16 +37,8 @@ protected:
     bool dark() { return st().brifhtLevel_stage[kRoom] == 0; }
     bool eventUnderWay() { return st().game_step == kEventStep; }
 
-    // The view's looks: one group per sub-view, made in order above what the view made before;
-    // showing one hides the others.
-    eng::Group& look(int k);
-    void showLook(int k);
-    int shownLook() const { return shown_look_; }
-
-    // A touch area under the pictures whose rule reads where the touch ended.
-    std::shared_ptr<eng::Rect> spot(eng::Group& g, Area a, std::function<Touch(double x, double y)> fn);
-    // The same for a picture.
-    void tapAt(const std::shared_ptr<eng::DisplayObject>& o, std::function<Touch(double x, double y)> fn);
+    // The view's looks are its sub-views, and its build picks the one to show from the state.
+    int firstSub() const override { return shownSub(); }
     // The dark veil over the picture band, shown while the room is dark.
     std::shared_ptr<eng::DisplayObject> veil(eng::Group& g);
     // "word_stage5_2_" and the room's light: the wall's line.
@@ -58,9 +48,6 @@ protected:
     void leaving() final;
     virtual void left() {}
 
-private:
-    std::vector<std::shared_ptr<eng::Group>> looks_;
-    int shown_look_ = 0;
 };
 
 }  // namespace ostrel::rooms::stage5

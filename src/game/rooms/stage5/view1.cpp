@@ -1,4 +1,4 @@
-// Room 5, view 1: the treasure box behind the box, the candle stand, and part 1 of the
+// Room 5, view 1: the treasure box behind the box, the candle stand, and the first half of the
 // transformation-drug event (its beats 1 to 8, the darkness and the shake).
 #include "game/frame/overlay.h"
 #include "game/frame/sound.h"
@@ -28,18 +28,18 @@ protected:
     void build() override {
         auto& v = view();
         // Spots beneath the pictures; the left of the stand lies over the stand.
-        spot(v, {195, 255, 230, 290}, [this](double, double) { return stand(); });
-        spot(v, {155, 215, 230, 290}, [this](double, double) {
+        hotspot(v, {195, 255, 230, 290}, [this] { return stand(); });
+        hotspot(v, {155, 215, 230, 290}, [this] {
             if (!candleOnStand() || dark()) return Touch::Pass;
             say("word_stage5_8");
             return Touch::Acted;
         });
-        spot(v, {140, 260, 360, 400}, [this](double, double) {
+        hotspot(v, {140, 260, 360, 400}, [this] {
             say("word_stage5_12");
             return Touch::Acted;
         });
         for (int k = kPlain; k <= kBurningDark; ++k) {
-            auto bg = background(look(k), k);
+            auto bg = background(sub(k), k);
             bg->on_touch = [this](eng::TouchEvent& e) { return picture(e); };
         }
 
@@ -65,7 +65,7 @@ protected:
         anchorDrag(game, box_, kBoxHome, kBoxEnd, [this] { boxMoved(); });
 
         veil_ = veil(v);
-        showLook(candleOnStand() ? (dark() ? kBurningDark : kBurning) : kPlain);
+        showSub(candleOnStand() ? (dark() ? kBurningDark : kBurning) : kPlain);
 
         game.setCallback("getTransDrug_1", owner(), [this] { getTransDrug_1(); });
     }
@@ -122,7 +122,7 @@ private:
         } else if (holding(kCandle)) {
             game.playSounds(fireSE, "SE");
             game.lostItem(kCandle, 2);
-            showLook(kBurning);
+            showSub(kBurning);
             say("word_stage5_6");
         } else {
             say("word_stage5_7");
@@ -130,7 +130,7 @@ private:
         return Touch::Acted;
     }
 
-    // Part 1 of the drug event: one beat per call, each on the counter's next value.
+    // The drug event's first half: one beat per call, each on the counter's next value.
     void getTransDrug_1() {
         int& beat = step(kBeatCounter);
         ++beat;
@@ -183,7 +183,7 @@ private:
         if (st().item_flag[kCandle] == 1)
             game.lostItem(kCandle, 3);  // lost in the dark
         else if (candleOnStand())
-            showLook(kBurningDark);
+            showSub(kBurningDark);
         game.store->SAVE_EVENT({8});
         sayThen("word_stage5_17", "get_transDrug");
     }

@@ -20,15 +20,15 @@ protected:
     void build() override {
         auto& v = view();
         // The tap band of the dial lies over the box spot and takes its touches.
-        spot(v, {60, 260, 210, 330}, [this](double, double) { return boxSpot(); });
-        band_ = spot(v, {80, 240, 250, 290}, [this](double x, double) {
+        hotspot(v, {60, 260, 210, 330}, [this] { return boxSpot(); });
+        band_ = hotspotAt(v, {80, 240, 250, 290}, [this](double x, double) {
             turn(x);
             return Touch::Acted;
         });
-        for (int k = kShut; k <= kEmpty; ++k) background(look(k), k);
+        for (int k = kShut; k <= kEmpty; ++k) background(sub(k), k);
         // Smaller and closer than the other rooms' dials.
         for (int k = 0; k < 4; ++k) {
-            digits_[k] = customNumber::create(&look(kShut), 100.0 + 40 * k, 270, 10, 18, 9, "013", true);
+            digits_[k] = customNumber::create(&sub(kShut), 100.0 + 40 * k, 270, 10, 18, 9, "013", true);
             digits_[k]->setRenewNumber(0);
         }
         veil(v);
@@ -38,7 +38,7 @@ protected:
 private:
     void open(bool is_open) {
         band_->visible = !is_open;
-        showLook(!is_open ? kShut : st().item_flag[kPadlockKey] != 0 ? kEmpty : kFull);
+        showSub(!is_open ? kShut : st().item_flag[kPadlockKey] != 0 ? kEmpty : kFull);
     }
 
     static int digitAt(double x) { return x <= 120 ? 0 : x <= 160 ? 1 : x <= 200 ? 2 : 3; }
@@ -55,11 +55,11 @@ private:
     }
 
     Touch boxSpot() {
-        switch (shownLook()) {
+        switch (shownSub()) {
             case kShut: say("word_stage5_13_1"); break;
             case kFull:
                 say("word_stage5_14");
-                showLook(kEmpty);
+                showSub(kEmpty);
                 game.getItem(kPadlockKey);
                 break;
             default: say("word_stage5_10_1"); break;

@@ -1,5 +1,6 @@
-// Room 5, view 3: the door, the enemy in the dark, and part 2 of the transformation-drug event
-// (beats 9 to 24: the approach, the drink, the first change and the dialogue).
+// Room 5, view 3: the door, the enemy in the dark, and the second half of the
+// transformation-drug event (beats 9 to 24: the approach, the drink, the first change and the
+// dialogue).
 #include "game/frame/overlay.h"
 #include "game/frame/sound.h"
 #include "game/rooms/stage5/room.h"
@@ -25,20 +26,20 @@ public:
 protected:
     void build() override {
         auto& v = view();
-        spot(v, {90, 230, 120, 360}, [this](double, double) {
+        hotspot(v, {90, 230, 120, 360}, [this] {
             exitDoor();  // its rule ignores the door while the event runs
             return Touch::Acted;
         });
         for (int k = kLit; k <= kDark; ++k) {
-            auto bg = background(look(k), k);
-            tapAt(bg, [this](double x, double) {
+            auto bg = background(sub(k), k);
+            onTapAt(bg, [this](double x, double) {
                 if (x < 80) say("word_stage5_1");
                 else if (x > 240) sayLight();
                 else return Touch::Pass;
                 return Touch::Acted;
             });
         }
-        enemy_ = eng::newImage(&look(kDark), "img/chara/chara_enemy.png", 90, 165);
+        enemy_ = eng::newImage(&sub(kDark), "img/chara/chara_enemy.png", 90, 165);
         enemy_->name = "enemy";
         if (eventUnderWay()) {
             enemy_->anchor_y = 0.2;
@@ -48,9 +49,9 @@ protected:
             enemy_->x = 90;
             enemy_->y = 300;
         }
-        tapAt(enemy_, [this](double, double) { return enemyTap(); });
+        onTap(enemy_, [this] { return enemyTap(); });
         veil(v);
-        showLook(dark() ? kDark : kLit);
+        showSub(dark() ? kDark : kLit);
         game.setCallback("getTransDrug_2", owner(), [this] { getTransDrug_2(); });
     }
 
@@ -153,7 +154,7 @@ private:
         game.visible_itemBtn(true);
     }
 
-    // Part 2 of the drug event: one beat per call, each on the counter's next value.
+    // The drug event's second half: one beat per call, each on the counter's next value.
     void getTransDrug_2() {
         int& beat = step(kBeatCounter);
         ++beat;

@@ -15,24 +15,24 @@ public:
 protected:
     void build() override {
         auto& v = view();
-        spot(v, {0, 80, 231, 411}, [this](double, double) {
+        hotspot(v, {0, 80, 231, 411}, [this] {
             sayLight();
             return Touch::Acted;
         });
-        auto& lying = look(kLying);
-        spot(lying, {176, 256, 110, 190}, [this](double, double) {
+        auto& lying = sub(kLying);
+        hotspot(lying, {176, 256, 110, 190}, [this] {
             say("word_stage5_4");
-            showLook(kTaken);
+            showSub(kTaken);
             game.getItem(kCandle);
             return Touch::Acted;
         });
         background(lying, kLying);
-        background(look(kTaken), kTaken);
+        background(sub(kTaken), kTaken);
         // The dark picture still shows the candle while it lies there.
         const bool still_there = st().item_flag[kCandle] == 0;
-        auto dark_bg = background(look(kDarkLook), kDarkLook);
+        auto dark_bg = background(sub(kDarkLook), kDarkLook);
         if (still_there) dark_bg->path = "stage5/img/bg/bg_4_3_2.jpg";
-        showLook(dark() ? kDarkLook : still_there ? kLying : kTaken);
+        showSub(dark() ? kDarkLook : still_there ? kLying : kTaken);
     }
 };
 

@@ -56,14 +56,6 @@ class Room8View : public RoomView {
         };
     }
 
-    // A hotspot whose handler needs where the touch ended.
-    void hotspotAt(eng::Group& g, Area a, std::function<Touch(double x, double y)> fn) {
-        auto r = hotspot(g, a, [] { return Touch::Pass; });
-        r->on_touch = [fn = std::move(fn)](eng::TouchEvent& e) {
-            return e.phase == eng::Phase::Ended && fn(e.x, e.y) == Touch::Acted;
-        };
-    }
-
     // A system alert with an empty title and OK / Cancel; either answer hides the mask.
     void ask(const std::string& key, std::function<void()> on_ok) {
         std::weak_ptr<eng::Group> alive = viewPtr();

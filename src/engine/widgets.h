@@ -18,6 +18,18 @@ struct ButtonSpec {
     double font_size = 14;
     Color label_color{1, 1, 1, 1}, label_pressed{0.8f, 0.8f, 0.8f, 1};
     std::string id;
+
+    // The usual kind: a picture and its pressed picture of one size, no label.
+    static ButtonSpec picture(std::string normal, std::string pressed, double w, double h,
+                              std::string id = {}) {
+        ButtonSpec s;
+        s.normal = std::move(normal);
+        s.pressed = std::move(pressed);
+        s.width = w;
+        s.height = h;
+        s.id = std::move(id);
+        return s;
+    }
 };
 
 struct ButtonEvent {
@@ -31,6 +43,14 @@ public:
     // `on_release` runs when a touch that began on the button ends on it. `on_event`, when
     // set, runs for every phase instead.
     static std::shared_ptr<Button> make(Engine& e, Group* parent, const ButtonSpec& spec);
+    // The same, centred at (cx, cy).
+    static std::shared_ptr<Button> make(Engine& e, Group* parent, const ButtonSpec& spec,
+                                        double cx, double cy) {
+        auto b = make(e, parent, spec);
+        b->x = cx;
+        b->y = cy;
+        return b;
+    }
     std::function<void(Button&)> on_release;
     std::function<void(const ButtonEvent&)> on_event;
     std::string id;

@@ -25,35 +25,22 @@ std::shared_ptr<eng::Image> picture(eng::Group& layer, const std::string& path, 
 
 std::shared_ptr<eng::Button> placeButton(Game& g, eng::Group& layer, const eng::ButtonSpec& s,
                                          double cx, double cy) {
-    auto b = eng::Button::make(g.engine, &layer, s);
-    b->x = cx;
-    b->y = cy;
+    auto b = eng::Button::make(g.engine, &layer, s, cx, cy);
     b->visible = false;
     return b;
-}
-
-eng::ButtonSpec pictureSpec(const std::string& normal, const std::string& pressed, double w,
-                            double h, const std::string& id) {
-    eng::ButtonSpec s;
-    s.normal = normal;
-    s.pressed = pressed;
-    s.width = w;
-    s.height = h;
-    s.id = id;
-    return s;
 }
 
 std::shared_ptr<eng::Button> button(Game& g, eng::Group& layer, const std::string& normal,
                                     const std::string& pressed, double w, double h, double cx,
                                     double cy, const std::string& id) {
-    return placeButton(g, layer, pictureSpec(normal, pressed, w, h, id), cx, cy);
+    return placeButton(g, layer, eng::ButtonSpec::picture(normal, pressed, w, h, id), cx, cy);
 }
 
 // A button with a black label in the notebook's font.
 std::shared_ptr<eng::Button> noteButton(Game& g, eng::Group& layer, const std::string& normal,
                                         const std::string& pressed, double w, double h, double cx,
                                         double cy, const std::string& id, double size) {
-    eng::ButtonSpec s = pictureSpec(normal, pressed, w, h, id);
+    eng::ButtonSpec s = eng::ButtonSpec::picture(normal, pressed, w, h, id);
     s.label = " ";
     s.font = NOTE_FONT;
     s.font_size = size;
@@ -310,7 +297,7 @@ void Overlay::buildItemHelp(eng::Group& layer) {
         howto_item[p]->on_touch = [this](eng::TouchEvent& ev) { return howtoToggle(ev.phase); };
     }
     eng::ButtonSpec s =
-        pictureSpec("img/item/icon_bg.png", "img/item/icon_bg_select.png", 70, 30, "howto_itemBtn");
+        eng::ButtonSpec::picture("img/item/icon_bg.png", "img/item/icon_bg_select.png", 70, 30, "howto_itemBtn");
     s.label = "How To";
     s.font = NAME_FONT.en;
     // Smaller than the 16 points first planned: at 16 the words touch the slot's frame.

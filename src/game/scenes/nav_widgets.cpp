@@ -6,16 +6,8 @@ namespace ostrel {
 std::shared_ptr<eng::Button> navButton(Game& g, eng::Group* parent, const std::string& id,
                                        const std::string& normal, const std::string& pressed,
                                        double w, double h, double cx, double cy) {
-    eng::ButtonSpec s;
-    s.id = id;
-    s.normal = normal;
-    s.pressed = pressed;
-    s.width = w;
-    s.height = h;
-    auto b = eng::Button::make(g.engine, parent, s);
-    b->x = cx;
-    b->y = cy;
-    return b;
+    return eng::Button::make(g.engine, parent, eng::ButtonSpec::picture(normal, pressed, w, h, id),
+                             cx, cy);
 }
 
 std::shared_ptr<eng::Image> navPicture(eng::Group* parent, const std::string& path, double w,

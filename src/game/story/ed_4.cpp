@@ -87,14 +87,9 @@ void build(StoryPlayer& p) {
 }
 
 void buildTitleButton(StoryPlayer& p) {
-    eng::ButtonSpec b;
-    b.normal = "img/btn/titleBtn_OFF.png";
-    b.pressed = "img/btn/titleBtn_ON.png";
-    b.width = b.height = 50;
-    b.id = "title button";
-    auto btn = eng::Button::make(p.game.engine, &p.layer(), b);
-    btn->x = 35;
-    btn->y = 445;
+    auto b = eng::ButtonSpec::picture("img/btn/titleBtn_OFF.png", "img/btn/titleBtn_ON.png", 50,
+                                      50, "title button");
+    auto btn = eng::Button::make(p.game.engine, &p.layer(), b, 35, 445);
     btn->visible = false;
     btn->on_release = [&p](eng::Button&) { p.endStory(); };
     p.add("title button", btn);

@@ -87,16 +87,11 @@ void StoryPlayer::sceneCreate(const eng::Params& p) {
 
     const bool seen = s.story_flag[script_.story_id] == 1;
     if (seen && (!script_.ending || from_title)) {
-        eng::ButtonSpec b;
-        b.normal = "img/btn/skipBtn_OFF.png";
-        b.pressed = "img/btn/skipBtn_ON.png";
-        b.width = 120;
-        b.height = 40;
-        b.id = "skip";
-        skip = eng::Button::make(engine(), &view(), b);
+        auto b = eng::ButtonSpec::picture("img/btn/skipBtn_OFF.png", "img/btn/skipBtn_ON.png",
+                                          120, 40, "skip");
         // Button origins are their centres: the bottom-right corner meets the canvas corner.
-        skip->x = eng::Engine::kWidth - b.width / 2;
-        skip->y = eng::Engine::kHeight - b.height / 2;
+        skip = eng::Button::make(engine(), &view(), b, eng::Engine::kWidth - b.width / 2,
+                                 eng::Engine::kHeight - b.height / 2);
         skip->on_release = [this](eng::Button&) { endStory(); };
     }
     if (script_.build_top) script_.build_top(*this);

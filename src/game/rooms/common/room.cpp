@@ -130,15 +130,9 @@ void RoomView::onDown() {
 
 void RoomView::makeDownButton(bool shown) {
     if (down_) return;
-    eng::ButtonSpec s;
-    s.normal = "img/btn/downBtn_OFF.png";
-    s.pressed = "img/btn/downBtn_ON.png";
-    s.width = 70;
-    s.height = 60;
-    s.id = "down";
-    down_ = eng::Button::make(engine(), &view(), s);
-    down_->x = 35;
-    down_->y = 450;
+    auto spec = eng::ButtonSpec::picture("img/btn/downBtn_OFF.png", "img/btn/downBtn_ON.png", 70,
+                                         60, "down");
+    down_ = eng::Button::make(engine(), &view(), spec, 35, 450);
     down_->visible = shown;
     down_->on_release = [this](eng::Button&) { onDown(); };
 }

@@ -100,11 +100,9 @@ private:
             return Touch::Acted;
         });
         background(g, 4);
-        eng::ButtonSpec spec{obj("enterBtn_off.png"), obj("enterBtn_on.png"), 130, 40};
-        spec.id = "enterBtn";
-        enter_ = eng::Button::make(engine(), &g, spec);
-        enter_->x = 160;
-        enter_->y = 295;
+        auto spec = eng::ButtonSpec::picture(obj("enterBtn_off.png"), obj("enterBtn_on.png"), 130,
+                                             40, "enterBtn");
+        enter_ = eng::Button::make(engine(), &g, spec, 160, 295);
         enter_->visible = counter(s, 3) >= 1;
         enter_->on_release = [this](eng::Button&) { enter(); };
         for (int k = 1; k <= 5; ++k) {

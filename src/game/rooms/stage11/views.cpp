@@ -173,11 +173,9 @@ private:
 
     void key(eng::Group& g, int n, double cx, double cy, double w, double h, Note note) {
         const std::string base = obj("kenban/" + std::to_string(n));
-        eng::ButtonSpec spec{base + "_OFF.png", base + "_ON.png", w, h};
-        spec.id = "kenban" + std::to_string(n);
-        auto b = eng::Button::make(engine(), &g, spec);
-        b->x = cx;
-        b->y = cy;
+        auto spec = eng::ButtonSpec::picture(base + "_OFF.png", base + "_ON.png", w, h,
+                                             "kenban" + std::to_string(n));
+        auto b = eng::Button::make(engine(), &g, spec, cx, cy);
         // Black keys sound C, D, F, G and A.
         static const Note kBlackSound[5] = {C, D, F, G, A};
         const Note sound = note == Black ? kBlackSound[n - 8] : note;

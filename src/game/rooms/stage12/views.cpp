@@ -139,11 +139,9 @@ protected:
         background(box, 2);
         lid_ = twoFrames(box, obj("cover"), 160, 230, 270, 120, 2);
         for (int b = 1; b <= 2; ++b) {
-            eng::ButtonSpec spec{obj("boxBtn_off"), obj("boxBtn_on"), 70, 50};
-            spec.id = "boxBtn" + std::to_string(b);
-            auto btn = eng::Button::make(engine(), &box, spec);
-            btn->x = b == 1 ? 110 : 210;
-            btn->y = 240;
+            auto spec = eng::ButtonSpec::picture(obj("boxBtn_off"), obj("boxBtn_on"), 70, 50,
+                                                 "boxBtn" + std::to_string(b));
+            auto btn = eng::Button::make(engine(), &box, spec, b == 1 ? 110 : 210, 240);
             if (b == 2) btn->xscale = -1;  // the same button, drawn mirrored
             btn->on_release = [this, b](eng::Button&) { press(b); };
             buttons_[static_cast<size_t>(b - 1)] = btn;
@@ -239,11 +237,10 @@ protected:
         panel_->name = "buttonPanel";
         panel_->y = counter(s, 3) > 0 ? -200 : 0;
         for (int k = 1; k <= 9; ++k) {
-            eng::ButtonSpec spec{obj("panelBtn_off"), obj("panelBtn_on"), 70, 70};
-            spec.id = "panelBtn" + std::to_string(k);
-            auto b = eng::Button::make(engine(), panel_.get(), spec);
-            b->x = 90 + 70.0 * ((k - 1) % 3);
-            b->y = 190 + 70.0 * ((k - 1) / 3);
+            auto spec = eng::ButtonSpec::picture(obj("panelBtn_off"), obj("panelBtn_on"), 70, 70,
+                                                 "panelBtn" + std::to_string(k));
+            auto b = eng::Button::make(engine(), panel_.get(), spec, 90 + 70.0 * ((k - 1) % 3),
+                                       190 + 70.0 * ((k - 1) / 3));
             b->on_release = [this, k](eng::Button&) { press(k); };
         }
         for (double x : {125.0, 195.0}) bar(x, 260, 10, 210);

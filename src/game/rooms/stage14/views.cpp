@@ -226,11 +226,9 @@ protected:
         const double kCard[4][2] = {{160, 160}, {250, 250}, {160, 334}, {70, 250}};
         for (int b = 1; b <= 4; ++b) {
             const std::string name = "stage14/img/object/trumpBtn_" + std::to_string(b);
-            eng::ButtonSpec spec{name + "_off.png", name + "_on.png", 60, 60};
-            spec.id = "trumpBtn_" + std::to_string(b);
-            auto btn = eng::Button::make(engine(), &middle, spec);
-            btn->x = kCard[b - 1][0];
-            btn->y = kCard[b - 1][1];
+            auto spec = eng::ButtonSpec::picture(name + "_off.png", name + "_on.png", 60, 60,
+                                                 "trumpBtn_" + std::to_string(b));
+            auto btn = eng::Button::make(engine(), &middle, spec, kCard[b - 1][0], kCard[b - 1][1]);
             btn->on_release = [this, b](eng::Button&) { card(b); };
         }
         veil();

@@ -124,14 +124,10 @@ class Cupboard : public RoomView {
     bool unlocked() { return st().step[4][kCupboard] == 1; }
 
     void lockButton(eng::Group& g, double y, bool upside_down, std::function<void()> press) {
-        eng::ButtonSpec s;
-        s.normal = "stage4/img/object/directionBtn_off.png";
-        s.pressed = "stage4/img/object/directionBtn_on.png";
-        s.width = s.height = 50;
-        s.id = upside_down ? "lockDown" : "lockUp";
-        auto b = eng::Button::make(engine(), &g, s);
-        b->x = 225;
-        b->y = y;
+        auto s = eng::ButtonSpec::picture("stage4/img/object/directionBtn_off.png",
+                                          "stage4/img/object/directionBtn_on.png", 50, 50,
+                                          upside_down ? "lockDown" : "lockUp");
+        auto b = eng::Button::make(engine(), &g, s, 225, y);
         if (upside_down) b->rotation = 180;
         b->on_release = [this, press = std::move(press)](eng::Button&) {
             if (unlocked())

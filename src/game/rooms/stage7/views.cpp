@@ -88,14 +88,11 @@ class View1 : public Room7View {
             return true;
         };
         for (int k = 1; k <= 3; ++k) {
-            eng::ButtonSpec s;
-            s.normal = "stage9/img/object/directionBtn_off.png";
-            s.pressed = "stage9/img/object/directionBtn_on.png";
-            s.width = s.height = 60;
-            s.id = "orderBtn" + std::to_string(k);
-            auto b = eng::Button::make(engine(), &device, s);
-            b->x = k == 1 ? 80 : k == 2 ? 240 : 160;
-            b->y = k == 3 ? 340 : 200;
+            auto s = eng::ButtonSpec::picture("stage9/img/object/directionBtn_off.png",
+                                              "stage9/img/object/directionBtn_on.png", 60, 60,
+                                              "orderBtn" + std::to_string(k));
+            auto b = eng::Button::make(engine(), &device, s, k == 1 ? 80 : k == 2 ? 240 : 160,
+                                       k == 3 ? 340 : 200);
             b->on_release = [this, k](eng::Button&) { press(k); };
             buttons_[static_cast<size_t>(k - 1)] = b;
         }

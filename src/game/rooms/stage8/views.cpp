@@ -296,15 +296,10 @@ class View3 : public Room8View {
     }
 
     void wallButton(eng::Group& g, double cx, bool right) {
-        eng::ButtonSpec s;
-        s.normal = "stage8/img/object/wallBtn_off.jpg";
-        s.pressed = "stage8/img/object/wallBtn_on.jpg";
-        s.width = 120;
-        s.height = 80;
-        s.id = right ? "wallBtn_right" : "wallBtn_left";
-        auto b = eng::Button::make(engine(), &g, s);
-        b->x = cx;
-        b->y = 240;
+        auto s = eng::ButtonSpec::picture("stage8/img/object/wallBtn_off.jpg",
+                                          "stage8/img/object/wallBtn_on.jpg", 120, 80,
+                                          right ? "wallBtn_right" : "wallBtn_left");
+        auto b = eng::Button::make(engine(), &g, s, cx, 240);
         if (right) b->xscale = -1;
         b->on_release = [this, right](eng::Button&) { press(right); };
     }

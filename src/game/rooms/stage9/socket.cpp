@@ -224,14 +224,10 @@ class View5 : public RoomView {
 
   private:
     void button(eng::Group& g, const std::string& kind, double x) {
-        eng::ButtonSpec spec;
-        spec.normal = "stage9/img/object/" + kind + "Btn_off.png";
-        spec.pressed = "stage9/img/object/" + kind + "Btn_on.png";
-        spec.width = spec.height = 40;
-        spec.id = kind;
-        auto b = eng::Button::make(engine(), &g, spec);
-        b->x = x;
-        b->y = 248;
+        auto spec = eng::ButtonSpec::picture("stage9/img/object/" + kind + "Btn_off.png",
+                                             "stage9/img/object/" + kind + "Btn_on.png", 40, 40,
+                                             kind);
+        auto b = eng::Button::make(engine(), &g, spec, x, 248);
         const bool sun = kind == "sun";
         b->on_release = [this, sun](eng::Button&) { press(sun); };
     }

@@ -40,13 +40,13 @@ protected:
         background(g);
         drawer_ = object(g, "drawer", 120, 251, 200, 160);
         drawer_->visible = s == kDrawerOpen;
-        onTap(drawer_, [this] { say("word_stage1_6"); return Touch::Acted; });
+        onTap(drawer_, saying("word_stage1_6"));
 
         screw_in_ = object(g, "bis_1", 135, 225, 50, 50);
         screw_out_ = object(g, "bis_2", 135, 225, 50, 50);
         screw_in_->visible = s < kScrewOut;
         screw_out_->visible = s >= kScrewOut;
-        onTap(screw_out_, [this] { say("word_stage1_8"); return Touch::Acted; });
+        onTap(screw_out_, saying("word_stage1_8"));
         onTap(screw_in_, [this, &s] {
             if (!screw_touched_) {
                 screw_touched_ = true;

@@ -42,7 +42,7 @@ protected:
         buildCrystal(sub(2));
         auto& low = sub(3);
         auto low_bg = background(low, 3);
-        onTap(low_bg, [this] { say("word_stage10_2"); return Touch::Acted; });
+        onTap(low_bg, saying("word_stage10_2"));
         buildBackWall(sub(4));
         lightOverlays(view(), false, true);
     }
@@ -459,7 +459,7 @@ protected:
 
     void build() override {
         auto& chest = sub(1);
-        hotspot(chest, {126, 186, 140, 200}, [this] { say("word_stage10_6"); return Touch::Acted; });
+        hotspot(chest, {126, 186, 140, 200}, saying("word_stage10_6"));
         hotspotAt(chest, {150, 270, 250, 370}, [this](double, double y) {
             drawers(y);
             return Touch::Acted;

@@ -161,7 +161,7 @@ private:
         hotspot(g, {10, 310, 90, 180}, [this] { stand(); return Touch::Acted; });
         background(g, 2);
         auto strip = centred(g, "note_" + lang(s), 160, 205, 320, 40);
-        onTap(strip, [this] { say("word_stage11_1_2"); return Touch::Acted; });
+        onTap(strip, saying("word_stage11_1_2"));
         for (int n = 1; n <= 7; ++n) key(g, n, 45.0 * n - 20.5, 305, 45, 170, static_cast<Note>(n - 1));
         const double black_x[5] = {47, 92, 182, 227, 272};
         for (int n = 8; n <= 12; ++n) key(g, n, black_x[n - 8], 270, 20, 100, Black);
@@ -345,7 +345,7 @@ private:
             });
         }
         hotspot(g, {60, 120, 170, 210}, [this] { openSub(2); return Touch::Acted; });
-        hotspot(g, {110, 210, 330, 370}, [this] { say("word_stage11_14"); return Touch::Acted; });
+        hotspot(g, {110, 210, 330, 370}, saying("word_stage11_14"));
         background(g, 1);
 
         slot_ = centred(g, "emblem_1", 160, 160, 60, 60);

@@ -47,8 +47,8 @@ protected:
     void build() override {
         auto& s = st();
         auto& g = sub(1);
-        hotspot(g, {130, 170, 150, 410}, [this] { say("word_stage12_3_2"); return Touch::Acted; });
-        hotspot(g, {190, 250, 370, 410}, [this] { say("word_stage12_3_3"); return Touch::Acted; });
+        hotspot(g, {130, 170, 150, 410}, saying("word_stage12_3_2"));
+        hotspot(g, {190, 250, 370, 410}, saying("word_stage12_3_3"));
         hotspotAt(g, {30, 110, 290, 330}, [this](double x, double) {
             if (x <= 70) say("word_stage12_4_1");
             else tapRule();
@@ -80,10 +80,10 @@ protected:
         });
         running_ = centred(g, obj("water_1"), 30, 370, 60, 60);
         running_->visible = counter(s, 2) == 1 || counter(s, 2) == 3;
-        onTap(running_, [this] { say("word_stage12_3_1"); return Touch::Acted; });
+        onTap(running_, saying("word_stage12_3_1"));
 
         auto& behind = sub(2);
-        hotspot(behind, {80, 240, 270, 330}, [this] { say("word_stage12_3_4"); return Touch::Acted; });
+        hotspot(behind, {80, 240, 270, 330}, saying("word_stage12_3_4"));
         background(behind, 2);
         pickItem(centred(behind, "img/item/item_17.png", 200, 260, 60, 60), kBall, "word_stage12_5");
     }
@@ -223,7 +223,7 @@ protected:
         };
 
         auto& close = sub(2);
-        hotspot(close, {70, 250, 180, 220}, [this] { say("word_stage12_10_4"); return Touch::Acted; });
+        hotspot(close, {70, 250, 180, 220}, saying("word_stage12_10_4"));
         background(close, 2);
         angles_ = counter(s, 3) == 2 ? kHot : std::array<int, 3>{0, 0, 0};
         for (size_t i = 0; i < 3; ++i) {
@@ -322,7 +322,7 @@ protected:
             game.lostItem(kAdditive, 3);
         additive_ = centred(g, obj("bath_additive"), 160, 330, 60, 40);
         additive_->visible = s.item_flag[kAdditive] == 2;
-        onTap(additive_, [this] { say("word_stage12_16"); return Touch::Acted; });
+        onTap(additive_, saying("word_stage12_16"));
         // A full tub counts the tap as closed; this reaches the store with the next save.
         if (s.item_flag[kBall] == 3) counter(s, 2) = 2;
         water_ = centred(g, obj("water_4"), 160, 285, 320, 130);
@@ -343,7 +343,7 @@ protected:
         showKey();
 
         auto& close = sub(2);
-        hotspot(close, {60, 260, 130, 330}, [this] { say("word_stage12_6"); return Touch::Acted; });
+        hotspot(close, {60, 260, 130, 330}, saying("word_stage12_6"));
         background(close, 2);
     }
 

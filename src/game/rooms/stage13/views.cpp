@@ -273,10 +273,7 @@ protected:
             exitDoor();
             return Touch::Acted;
         });
-        hotspot(v, {20, 100, 220, 410}, [this] {
-            say("word_enemy_2", 2);
-            return Touch::Acted;
-        });
+        hotspot(v, {20, 100, 220, 410}, saying("word_enemy_2", 2));
         background(v, 1);
     }
 };

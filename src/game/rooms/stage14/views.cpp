@@ -110,8 +110,8 @@ protected:
         auto& list = candleFlag(game);
         if (!list || st().old_scene_ID == "hall") list = std::array<int, 5>{};
         auto& v = view();
-        hotspot(v, {135, 185, 110, 160}, [this] { say("word_stage14_1"); return Touch::Acted; });
-        hotspot(v, {165, 215, 320, 360}, [this] { say("word_stage14_1"); return Touch::Acted; });
+        hotspot(v, {135, 185, 110, 160}, saying("word_stage14_1"));
+        hotspot(v, {165, 215, 320, 360}, saying("word_stage14_1"));
         hotspotAt(v, {60, 260, 190, 250}, [this](double x, double) {
             candle(x);
             return Touch::Acted;
@@ -198,14 +198,14 @@ protected:
 
         auto& right = sub(3);
         hotspot(right, {70, 190, 140, 260}, [this] { return passPicture(); });
-        hotspot(right, {260, 320, 190, 350}, [this] { say("word_stage14_8"); return Touch::Acted; });
+        hotspot(right, {260, 320, 190, 350}, saying("word_stage14_8"));
         background(right, 3);
         pass_ = centred(right, "picture_pass", 124, 190, 100, 60);
         showPass();
         crystalSwitch(right, 2, 140, 330);
 
         auto& middle = sub(4);
-        hotspot(middle, {100, 220, 356, 396}, [this] { say("word_stage14_1"); return Touch::Acted; });
+        hotspot(middle, {100, 220, 356, 396}, saying("word_stage14_1"));
         background(middle, 4);
         for (size_t i = 0; i < 3; ++i)
             frames_[i] = centred(middle, "crystal_frame_" + std::to_string(i + 1), 160, 250, 140, 130);
@@ -309,7 +309,7 @@ protected:
         lattice_ = centred(front, "lattice", 90, 235, 60, 90);
         lattice_->visible = counter(st(), 4) == 0;
         auto& zoom = sub(2);
-        hotspot(zoom, {115, 205, 210, 300}, [this] { say("word_stage14_1"); return Touch::Acted; });
+        hotspot(zoom, {115, 205, 210, 300}, saying("word_stage14_1"));
         background(zoom, 2);
         veil();
     }
@@ -380,17 +380,17 @@ protected:
     void build() override {
         auto& s = st();
         auto& front = sub(1);
-        hotspot(front, {183, 233, 360, 410}, [this] { say("word_stage14_1"); return Touch::Acted; });
+        hotspot(front, {183, 233, 360, 410}, saying("word_stage14_1"));
         hotspot(front, {40, 100, 305, 355}, [this] { return open(2); });
         hotspot(front, {120, 200, 150, 230}, [this] { return open(3); });
         background(front, 1);
         removed_ = centred(front, "cover_2", 160, 366, 60, 90);
         removed_->visible = counter(s, 3) == 2;
-        onTap(removed_, [this] { say("word_stage14_13"); return Touch::Acted; });
+        onTap(removed_, saying("word_stage14_13"));
 
         auto& left = sub(2);
         auto left_bg = background(left, 2);
-        onTap(left_bg, [this] { say("word_stage14_9"); return Touch::Acted; });
+        onTap(left_bg, saying("word_stage14_9"));
 
         auto& pic = sub(3);
         hotspot(pic, {120, 200, 335, 365}, [this] { store(); return Touch::Acted; });

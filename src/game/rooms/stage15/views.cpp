@@ -118,19 +118,13 @@ class View1 : public RoomView {
             return Touch::Acted;
         });
         for (double x0 : {60.0, 200.0})
-            hotspot(main, {x0, x0 + 60, 120, 180}, [this] {
-                say("word_stage15_9");
-                return Touch::Acted;
-            });
+            hotspot(main, {x0, x0 + 60, 120, 180}, saying("word_stage15_9"));
         hotspot(main, {135, 185, 160, 220}, [this] { return niche(); });
         background(main, 1);
         knife_ = centred(main, obj("knife.png"), 160, 190, 50, 60);
         knife_->visible = s.item_flag[kKnife] == 0;
         cover_ = centred(main, obj("cover.png"), 160, allHold(s) ? 110 : 190, 60, 120);
-        onTap(cover_, [this] {
-            say("word_stage15_8");
-            return Touch::Acted;
-        });
+        onTap(cover_, saying("word_stage15_8"));
         bandPicture(main, "stage15/img/bg/bg_1_1.png");  // the wall in front of the niche
         paper_ = centred(main, obj("paper.png"), 105, 210, 70, 80);
         paper_->visible = s.item_flag[kPaper] == 0;
@@ -257,10 +251,7 @@ class View2 : public RoomView {
     void build() override {
         auto& main = sub(1);
         for (double x0 : {20.0, 220.0})
-            hotspot(main, {x0, x0 + 80, 105, 175}, [this] {
-                say("word_stage15_9");
-                return Touch::Acted;
-            });
+            hotspot(main, {x0, x0 + 80, 105, 175}, saying("word_stage15_9"));
         hotspot(main, {130, 190, 220, 340}, [this] {
             cells_->small(false);
             openSub(2);

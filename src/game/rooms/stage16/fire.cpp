@@ -27,7 +27,7 @@ public:
         f->yscale = scale;
         f->alpha = alpha;
         f->name = "fire_layer_" + std::to_string(n);
-        onTap(f, [this] { say("word_stage16_9"); return Touch::Acted; });
+        onTap(f, saying("word_stage16_9"));
         return f;
     }
 

@@ -215,10 +215,7 @@ class SoupPot : public CloseUp {
             pot();
             return Touch::Acted;
         });
-        hotspot(g, {115, 175, 235, 295}, [this] {
-            say("word_stage3_14");
-            return Touch::Acted;
-        });
+        hotspot(g, {115, 175, 235, 295}, saying("word_stage3_14"));
         background(g);
         panel_ = object(g, "pass", 70, 120, 180, 120);
         panel_->alpha = revealed() ? 1 : 0.2;

@@ -156,10 +156,7 @@ class Stove : public RoomView {
             knob();
             return Touch::Acted;
         });
-        hotspot(g, {260, 320, 120, 180}, [this] {
-            say("word_stage3_6");
-            return Touch::Acted;
-        });
+        hotspot(g, {260, 320, 120, 180}, saying("word_stage3_6"));
         background(g);
 
         const int s = pot_step();
@@ -170,10 +167,7 @@ class Stove : public RoomView {
 
         flame_ = object(g, "fire_2", 80, 240, 160, 90);
         flame_->visible = s >= kFireOn;
-        onTap(flame_, [this] {
-            say("word_stage4_7");
-            return Touch::Acted;
-        });
+        onTap(flame_, saying("word_stage4_7"));
 
         const bool bottle_here = st().item_flag[kExtract] == 0;
         bottle_ = object(g, "bottle_extract", 40, 250, 60, 60);

@@ -34,10 +34,7 @@ protected:
             say("word_stage5_8");
             return Touch::Acted;
         });
-        hotspot(v, {140, 260, 360, 400}, [this] {
-            say("word_stage5_12");
-            return Touch::Acted;
-        });
+        hotspot(v, {140, 260, 360, 400}, saying("word_stage5_12"));
         for (int k = kPlain; k <= kBurningDark; ++k) {
             auto bg = background(sub(k), k);
             bg->on_touch = [this](eng::TouchEvent& e) { return picture(e); };

@@ -50,10 +50,7 @@ class View1 : public Room7View {
             openSub(2);
             return Touch::Acted;
         });
-        hotspot(room, {60, 130, 345, 395}, [this] {
-            say("word_stage7_1");
-            return Touch::Acted;
-        });
+        hotspot(room, {60, 130, 345, 395}, saying("word_stage7_1"));
         centred(room, "stage7/img/bg/bg_1_1_" + std::to_string(dark() ? 0 : 1) + ".jpg", 160, 250.5,
                 320, 321);
         frame1_ = obj(room, "frame_1", 110, 180, 20, 60);

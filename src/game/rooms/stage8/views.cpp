@@ -84,10 +84,7 @@ class Room8View : public RoomView {
     }
     void buildCloseUp() {
         auto& z = sub(2);
-        hotspot(z, {130, 210, 230, 310}, [this] {
-            say("word_stage8_12");
-            return Touch::Acted;
-        });
+        hotspot(z, {130, 210, 230, 310}, saying("word_stage8_12"));
         background(z, 2);
     }
 };
@@ -120,10 +117,7 @@ class View1 : public Room8View {
         pickItemWhen(drug, kDrug, "word_stage8_3", [this] { return wall() == kWallOpen; });
         auto cover_pic = centred(room, "wall_cover", 115, 165, 110, 70);
         cover_pic->visible = wall() < kWallOpen;
-        onTap(cover_pic, [this] {
-            say("word_stage8_4");
-            return Touch::Acted;
-        });
+        onTap(cover_pic, saying("word_stage8_4"));
         buildCloseUp();
     }
 
@@ -254,10 +248,7 @@ class View3 : public Room8View {
             });
             return Touch::Acted;
         });
-        hotspot(room, {246, 306, 160, 250}, [this] {
-            say("word_stage8_9");
-            return Touch::Acted;
-        });
+        hotspot(room, {246, 306, 160, 250}, saying("word_stage8_9"));
         hotspot(room, {130, 190, 330, 390}, [this] {
             openSub(2);
             return Touch::Acted;

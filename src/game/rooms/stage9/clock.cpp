@@ -283,10 +283,7 @@ class View2 : public RoomView {
   private:
     void buildClosed() {
         auto& wall = sub(kWall);
-        hotspot(wall, {140, 200, 90, 350}, [this] {
-            say("word_stage9_11");
-            return Touch::Acted;
-        });
+        hotspot(wall, {140, 200, 90, 350}, saying("word_stage9_11"));
         hotspot(wall, {110, 170, 310, 350}, [this] {
             openSub(kDoorCloseUp);
             return Touch::Acted;

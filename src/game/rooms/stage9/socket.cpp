@@ -182,10 +182,7 @@ class View5 : public RoomView {
             game.visible_header(true);
         }
         auto& g = view();
-        hotspot(g, {100, 220, 180, 220}, [this] {
-            say("word_stage9_14");
-            return Touch::Acted;
-        });
+        hotspot(g, {100, 220, 180, 220}, saying("word_stage9_14"));
         hotspot(g, {15, 95, 175, 345}, [this] {
             tracker_ = 0;
             say("word_enemy_3", 2);

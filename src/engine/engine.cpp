@@ -491,8 +491,7 @@ void Scenes::changeScene(const std::string& name, Effect effect, double ms, cons
         return;
     }
     if (!from.empty()) {
-        if (from != name)
-            if (Scene* old = find(from)) leave(*old);
+        if (Scene* old = find(from); old && from != name) leave(*old);
         previous_ = from;
     }
     current_ = name;

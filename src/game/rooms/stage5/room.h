@@ -47,7 +47,6 @@ protected:
     // Leaving the room (not for another of its views) ends the timed-event mark.
     void leaving() final;
     virtual void left() {}
-
 };
 
 }  // namespace ostrel::rooms::stage5

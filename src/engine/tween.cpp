@@ -113,9 +113,8 @@ void Tweens::advance(double dt_ms) {
 
 TimerHandle Timers::after(double delay_ms, std::function<void(int)> fn, int repeat,
                           OwnerId owner) {
-    Item it{next_id_++, std::max(0.0, delay_ms), 0, std::max(0, repeat), 0, false, false, {}, owner};
-    it.fn = std::move(fn);
-    it.owner = owner;
+    Item it{next_id_++, std::max(0.0, delay_ms), 0, std::max(0, repeat), 0, false, false,
+            std::move(fn), owner};
     (advancing_ ? added_ : items_).push_back(std::move(it));
     return TimerHandle{next_id_ - 1};
 }

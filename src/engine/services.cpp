@@ -159,6 +159,10 @@ void Alerts::close(std::uint64_t id, const AlertResult& r) {
 void Alerts::dismiss(AlertHandle h) { close(h.id, AlertResult{true, 0}); }
 
 bool Alerts::choose(int index) {
+    return e_.asEvent([&] { return chooseNow(index); });
+}
+
+bool Alerts::chooseNow(int index) {
     if (stack_.empty()) return false;
     auto& top = stack_.back();
     if (index < 1 || index > static_cast<int>(top.buttons.size())) return false;

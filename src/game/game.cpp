@@ -65,9 +65,18 @@ Game::Game(eng::Engine& e, GameOptions opts)
     strings.setKeyMode(options.string_keys);
     callbacks = RoomCallbacks([this](const std::string& s) { console(s); });
     engine.scenes.on_discard = [this](eng::Scene& sc) { callbacks.removeOwner(sc.owner()); };
+    // Everything one event writes lands in one transaction.
+    engine.event_scope = [this](bool begin) {
+        if (!store) return;
+        if (begin)
+            store->beginEvent();
+        else
+            store->endEvent();
+    };
 }
 
 Game::~Game() {
+    engine.event_scope = nullptr;
     engine.scenes.on_discard = nullptr;
     overlay.reset();
 }

@@ -336,8 +336,9 @@ TEST(Room16, OnlyATileBesideTheGapMovesAndRowsDoNotWrap) {
         SCOPED_TRACE(c.name);
         Room16 r;
         const int gap_cell = c.swap_with == 1 ? 6 : 5;
-        r.exec("UPDATE PANEL_POSI SET POSI = 13 WHERE ID = ?", {c.swap_with});
-        r.exec("UPDATE PANEL_POSI SET POSI = ? WHERE ID = 13", {gap_cell});
+        r.st().panel_posi[c.swap_with] = 13;
+        r.st().panel_posi[13] = gap_cell;
+        r.g().store->resetPanelPositions();
         r.st().chara_flag = 1;
         r.light() = 1;
         r.openInside(3);

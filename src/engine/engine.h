@@ -133,6 +133,7 @@ public:
     const std::string& pathOf(int sound) const;
 
 private:
+    void reportUnloaded(const std::string& path, bool found);
     struct Sound {
         std::string path;
         bool stream;

@@ -8,10 +8,20 @@ namespace eng {
 
 // ---- audio ----------------------------------------------------------------------------
 
+// A file that is there but cannot be decoded is told apart from one that is missing.
+void Audio::reportUnloaded(const std::string& path, bool found) {
+    if (!found) {
+        e_.console("sound missing: " + path);
+        return;
+    }
+    const std::string why = e_.audioOut().lastError();
+    e_.console("sound cannot be decoded: " + path + (why.empty() ? "" : " (" + why + ")"));
+}
+
 int Audio::loadStream(const std::string& path) {
     auto full = e_.resourcePath(path);
     int h = full ? e_.audioOut().load(*full, true) : 0;
-    if (h == 0) e_.console("sound missing: " + path);
+    if (h == 0) reportUnloaded(path, full.has_value());
     sounds_.push_back({path, true, h});
     return static_cast<int>(sounds_.size());
 }
@@ -19,7 +29,7 @@ int Audio::loadStream(const std::string& path) {
 int Audio::loadSound(const std::string& path) {
     auto full = e_.resourcePath(path);
     int h = full ? e_.audioOut().load(*full, false) : 0;
-    if (h == 0) e_.console("sound missing: " + path);
+    if (h == 0) reportUnloaded(path, full.has_value());
     sounds_.push_back({path, false, h});
     return static_cast<int>(sounds_.size());
 }

@@ -63,6 +63,7 @@ Game::Game(eng::Engine& e, GameOptions opts)
       sound(e, state.BGM_flag, state.SE_flag),
       adverts(e, options.ads) {
     strings.setKeyMode(options.string_keys);
+    if (!strings.problem().empty()) console(strings.problem());
     callbacks = RoomCallbacks([this](const std::string& s) { console(s); });
     engine.scenes.on_discard = [this](eng::Scene& sc) { callbacks.removeOwner(sc.owner()); };
     // Everything one event writes lands in one transaction.

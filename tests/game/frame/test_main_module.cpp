@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "../harness.h"
 
@@ -170,4 +171,17 @@ TEST(Adverts, HouseBannerTapRotateAndVisibility) {
     b->setVisible(std::nullopt);
     l.rt.tap(100, 20);
     EXPECT_EQ(l.rt.device.opened_urls.size(), n + 1);
+}
+
+TEST(StartUp, ABrokenStringFileIsToldOnTheConsole) {
+    ostrel::testing::TempDir res("ostrel-res");
+    { std::ofstream(res.path() + "/strings.i18n") << "{\"OK\": \"Yes\",}"; }
+    eng::headless::Runtime rt;
+    rt.device.resources = {res.path()};
+    std::vector<std::string> trace;
+    rt.e().setTraceSink([&](const std::string& s) { trace.push_back(s); });
+    Game g(rt.e());
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace[0].rfind("console string file strings.i18n cannot be read: ", 0), 0u) << trace[0];
+    EXPECT_EQ(g.getString("OK"), "!!MISSING!!");
 }

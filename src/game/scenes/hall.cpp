@@ -247,8 +247,9 @@ void Hall::enterRoom(int room) {
     }
     game.changeScene("stage" + num(room) + ".view1", eng::Effect::Fade, 500,
                      eng::Params{{"old_scene_ID", "hall"}});
-    // The entered view has set `stage` by now: the store names the room and the form.
-    game.store->SAVE_EVENT({0});
+    // The entered view has set `stage` and `view` by now: the store names the room, its view
+    // and the form together, so that it never holds the room with the hall's view 0.
+    game.store->SAVE_EVENT({0, 1});
 }
 
 void Hall::stairsPressed(int n) {

@@ -5,7 +5,7 @@ PKGS=(cmake g++ make pkg-config
       libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
       fonts-dejavu-core fonts-noto-cjk
-      librsvg2-bin libjpeg-turbo-progs netpbm lame python3 xvfb xauth)
+      librsvg2-bin libjpeg-turbo-progs netpbm lame mpg123 python3 python3-numpy python3-scipy xvfb xauth)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

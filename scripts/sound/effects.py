@@ -1,11 +1,11 @@
-"""The effects: one function per file, each giving a mono signal. Peaks are set afterwards from
-the table at the end (in dBFS), so that quiet gestures (a click, a page) stay quiet beside the
-heavy ones and nothing exceeds the music's -3 dBFS."""
+"""The effects: one function per file, each giving a mono signal. Levels are set afterwards by
+loudness, from the tiers of the table at the end, and silent tails are trimmed."""
 import random
 
 import instruments as ins
 from instruments import add, bubble, click, creak, drive, knock, metal, rough, voice, whoosh
-from synth import (bandpass, fade, freq, highpass, line, loop_crossfade, loop_room, lowpass, mix_into,
+from music import MUSIC_LUFS
+from synth import (bandpass, dc_block, fade, freq, highpass, line, loop_room, lowpass, mix_into,
                    mul, noise, osc, pad_to, perc, room, samples, scale, silence, sweep, adsr)
 
 
@@ -13,9 +13,18 @@ def at(dst, src, seconds, gain=1.0):
     return mix_into(dst, src, samples(seconds), gain)
 
 
+def _tick(seed, f=2000.0, tau=0.015):
+    """A short bright rap in the 1-3 kHz band, where small speakers still carry it."""
+    tone = osc(f, perc(6 * tau, 0.0005, tau))
+    grit = mul(bandpass(noise(samples(6 * tau), seed), f * 1.3, 2.0), perc(6 * tau, 0.0003, tau / 3))
+    return add(tone, scale(grit, 0.6))
+
+
 def cursor():
-    out = silence(0.07)
-    at(out, click(1, 1800.0, 0.05), 0.0, 0.8)
+    out = silence(0.25)
+    at(out, click(1, 1800.0, 0.05), 0.0, 0.5)
+    at(out, _tick(2, 2200.0, 0.04), 0.0, 0.8)
+    at(out, osc(1100.0, perc(0.2, 0.002, 0.05)), 0.0, 0.3)
     return out
 
 
@@ -37,24 +46,26 @@ def door():
 
 
 def water():
-    # a tap running: rushing noise that slowly wanders, with bubbles; loops after 3 s
-    length, fadelen = samples(3.0), samples(0.5)
-    n = length + fadelen
+    # a tap opened: the rush comes in at once (no step), runs, then settles and dies away
+    seconds = 4.2
+    n = samples(seconds)
     rush = bandpass(noise(n, 41), 900.0, 0.7, [900.0 + 500.0 * v for v in lowpass(noise(n, 42), 3.0, 2)])
     hiss = highpass(noise(n, 43), 3000.0)
     out = add(rush, scale(hiss, 0.15))
     r = random.Random(44)
     for _ in range(60):
         f0 = r.uniform(500.0, 1400.0)
-        at(out, bubble(f0, f0 * 1.8, r.uniform(0.02, 0.05)), r.uniform(0.0, (n - 3000) / 44100.0),
+        at(out, bubble(f0, f0 * 1.8, r.uniform(0.02, 0.05)), r.uniform(0.0, 3.4),
            r.uniform(0.05, 0.15))
     out = mul(out, rough(n, 4.0, 45, 0.25))
-    return loop_crossfade(out, length, fadelen)
+    shape = line(seconds, [(0.0, 0.0), (0.015 / seconds, 1.0), (3.0 / seconds, 1.0), (3.3 / seconds, 0.55),
+                           (3.7 / seconds, 0.2), (1.0, 0.0)])
+    return room(mul(out, shape), 0.15, 0.6, 0.3)
 
 
 def water_stop():
     n = samples(0.7)
-    rush = mul(bandpass(noise(n, 51), 900.0, 0.7), line(0.7, [(0.0, 1.0), (0.2, 0.8), (1.0, 0.0)]))
+    rush = mul(bandpass(noise(n, 51), 900.0, 0.7), line(0.7, [(0.0, 0.0), (0.015, 1.0), (0.2, 0.8), (1.0, 0.0)]))
     out = pad_to(rush, 1.3)
     squeak = mul(bandpass(ins.table_osc_list(line(0.25, [(0.0, 900.0), (1.0, 620.0)]), ins.SAW), 1100.0, 3.0),
                  adsr(0.25, 0.03, 0.1))
@@ -113,7 +124,7 @@ def hikizuri():
 
 def zure():
     n = samples(1.8)
-    rumble = lowpass(noise(n, 101), 180.0, 2)
+    rumble = dc_block(lowpass(noise(n, 101), 180.0, 2))  # smoothed noise drifts off zero
     grind = mul(bandpass(noise(n, 102), 650.0, 2.0), rough(n, 25.0, 103, 0.8))
     out = fade(add(scale(rumble, 4.0), scale(grind, 0.8)), 0.2, 0.3)
     out = pad_to(out, 2.3)
@@ -124,6 +135,7 @@ def zure():
 def set_():
     out = silence(0.25)
     at(out, click(111, 2400.0, 0.05), 0.0, 0.9)
+    at(out, _tick(114, 1600.0, 0.06), 0.0, 0.8)
     at(out, knock(300.0, 0.02, 0.12, 112, 1200.0, 0.3), 0.0, 0.5)
     at(out, click(113, 2100.0, 0.04), 0.035, 0.6)
     return out
@@ -133,14 +145,15 @@ def lock():
     out = silence(0.8)
     for k, t in enumerate((0.0, 0.07, 0.14)):
         at(out, click(120 + k, 3000.0 - 200.0 * k, 0.03), t, 0.45)
-    at(out, metal([1210.0, 2650.0, 4130.0], 0.08, 0.4, [0.5, 0.35, 0.2]), 0.3, 0.8)
+    at(out, metal([1210.0, 2650.0, 4130.0], 0.12, 0.5, [0.5, 0.35, 0.2]), 0.3, 0.8)
     at(out, knock(240.0, 0.03, 0.2, 124, 1000.0, 0.5), 0.3, 0.8)
     return room(out, 0.2, 0.6, 0.2)
 
 
 def _step(seed, g=1.0, heel=150.0):
     s = add(knock(heel, 0.05, 0.3, seed, 500.0, 0.6),
-            scale(mul(bandpass(noise(samples(0.08), seed + 1), 2500.0, 1.0), perc(0.08, 0.002, 0.015)), 0.2))
+            scale(mul(bandpass(noise(samples(0.08), seed + 1), 2500.0, 1.0), perc(0.08, 0.002, 0.015)), 0.2),
+            scale(_tick(seed + 2, 1500.0, 0.012), 0.35))  # the sole's scuff
     return scale(s, g)
 
 
@@ -171,7 +184,8 @@ def damage():
 def paper():
     n = samples(0.5)
     shape = line(0.5, [(0.0, 0.0), (0.5, 0.5), (0.8, 1.0), (1.0, 0.0)])
-    rustle = mul(mul(highpass(noise(n, 161), 1500.0), rough(n, 60.0, 162, 0.9)), shape)
+    band = lowpass(bandpass(highpass(noise(n, 161), 1500.0), 3000.0, 0.8), 6000.0, 2)  # paper, not hiss
+    rustle = mul(mul(band, rough(n, 60.0, 162, 0.9)), shape)
     flap = mul(bandpass(noise(samples(0.08), 163), 900.0, 1.0), perc(0.08, 0.005, 0.02))
     out = pad_to(rustle, 0.55)
     at(out, flap, 0.42, 0.8)
@@ -179,23 +193,25 @@ def paper():
 
 
 def down():
-    out = silence(1.2)
-    at(out, whoosh(0.25, 300.0, 900.0, 1.5, 171, 0.8), 0.0, 0.3)
-    at(out, ins.drum(90.0, 38.0, 0.2, 0.9, 0.0, 172), 0.25, 1.0)
-    at(out, mul(lowpass(noise(samples(0.3), 173), 800.0), perc(0.3, 0.001, 0.08)), 0.25, 1.5)
-    at(out, knock(200.0, 0.03, 0.2, 174, 700.0, 0.4), 0.42, 0.35)
+    # the landing comes at once: the game plays this as the fall ends
+    out = silence(1.0)
+    at(out, whoosh(0.05, 600.0, 1200.0, 1.5, 171, 0.6), 0.0, 0.2)
+    at(out, ins.drum(90.0, 38.0, 0.2, 0.9, 0.0, 172), 0.02, 1.0)
+    at(out, mul(lowpass(noise(samples(0.3), 173), 800.0), perc(0.3, 0.001, 0.08)), 0.02, 1.5)
+    at(out, knock(200.0, 0.03, 0.2, 174, 700.0, 0.4), 0.19, 0.35)
     return room(out, 0.3, 1.0)
 
 
 def oku():
     out = silence(0.35)
-    at(out, knock(200.0, 0.04, 0.25, 181, 900.0, 0.45), 0.0, 1.0)
+    at(out, knock(200.0, 0.04, 0.25, 181, 900.0, 0.45), 0.0, 0.6)
     at(out, knock(230.0, 0.02, 0.15, 182, 1100.0, 0.3), 0.07, 0.3)
+    at(out, _tick(183, 1300.0, 0.06), 0.0, 0.7)
     return out
 
 
 def _piano(nm):
-    return lambda: ins.piano(freq(nm), 2.6, seed=int(freq(nm)))
+    return lambda: ins.piano(freq(nm), 1.6, seed=int(freq(nm)), decay=0.6)
 
 
 def warai():
@@ -257,7 +273,7 @@ def enemy():
     f0 = [70.0 * (1.0 + 0.25 * v / top) for v in r]
     v = voice(f0, [(420.0, 3.0, 1.0), (900.0, 4.0, 0.6), (1800.0, 5.0, 0.25)], 242, 0.6)
     env = mul(adsr(seconds, 0.25, 0.6, 0.8, 0.3), rough(n, 30.0, 243, 0.6))
-    return room(drive(mul(v, env), 3.0), 0.3, 1.2)
+    return room(dc_block(drive(mul(v, env), 3.0)), 0.3, 1.2)
 
 
 def wing():
@@ -270,7 +286,8 @@ def wing():
 
 def drop():
     out = silence(0.5)
-    at(out, bubble(700.0, 1700.0, 0.05), 0.0, 1.0)
+    at(out, bubble(700.0, 1700.0, 0.09), 0.0, 1.0)
+    at(out, bubble(1200.0, 2300.0, 0.05), 0.1, 0.4)
     return room(out, 0.35, 0.8, 0.2)
 
 
@@ -331,21 +348,38 @@ def dan():
     return room(drive(out, 1.5), 0.35, 1.0)
 
 
-# file name (under sound/SE/) -> (maker, peak in dBFS)
-EFFECTS = {
-    "cursor": (cursor, -10.0), "haken": (haken, -5.0), "door": (door, -4.0), "water": (water, -8.0),
-    "water_stop": (water_stop, -8.0), "fire": (fire, -6.0), "sosogu": (sosogu, -7.0), "gatya": (gatya, -5.0),
-    "hikizuri": (hikizuri, -5.0), "zure": (zure, -4.0), "set": (set_, -6.0), "lock": (lock, -5.0),
-    "footstep": (footstep, -5.0), "incorrect_sound": (incorrect_sound, -9.0), "damage": (damage, -3.0),
-    "paper": (paper, -9.0), "down": (down, -3.0), "oku": (oku, -6.0),
-    "piano/1do": (_piano("C4"), -4.0), "piano/2re": (_piano("D4"), -4.0), "piano/3mi": (_piano("E4"), -4.0),
-    "piano/4fa": (_piano("F4"), -4.0), "piano/5so": (_piano("G4"), -4.0), "piano/6ra": (_piano("A4"), -4.0),
-    "piano/7si": (_piano("B4"), -4.0),
-    "warai": (warai, -4.0), "gate": (gate, -3.0), "footstep2": (footstep2, -5.0), "hikizuri2": (hikizuri2, -5.0),
-    "shock": (shock, -3.0), "enemy": (enemy, -3.0), "wing": (wing, -5.0), "drop": (drop, -6.0),
-    "botya": (botya, -4.0), "himei": (himei, -4.0), "gulp": (gulp, -6.0), "close": (close, -4.0),
-    "push": (push, -5.0), "rope": (rope, -6.0), "dan": (dan, -3.0),
+# Effects are levelled by loudness (their loudest 400 ms, BS.1770) in three tiers set against the
+# music they play over: confirmations of a tap sit just above it, events above those, big hits on
+# top. Each tier's target is what the generator aims for, its range what the checks accept, and
+# its ceiling the highest peak allowed, so that a hit over the music still stays under full scale.
+TIERS = {  # name -> (target, lowest, highest in LUFS, peak ceiling in dBFS)
+    "confirm": (MUSIC_LUFS + 1.0, MUSIC_LUFS - 1.5, MUSIC_LUFS + 3.5, -8.0),
+    "event": (MUSIC_LUFS + 4.0, MUSIC_LUFS + 1.5, MUSIC_LUFS + 6.5, -6.0),
+    "hit": (MUSIC_LUFS + 7.0, MUSIC_LUFS + 4.5, MUSIC_LUFS + 9.5, -5.0),
 }
+
+# file name (under sound/SE/) -> (maker, tier[, peak ceiling in dBFS where lower than the tier's])
+PIANO_PEAK = -13.0  # notes ring on and pile up under quick playing
+EFFECTS = {
+    "cursor": (cursor, "confirm"), "haken": (haken, "event"), "door": (door, "event"),
+    "water": (water, "event"), "water_stop": (water_stop, "event"), "fire": (fire, "event"),
+    "sosogu": (sosogu, "event"), "gatya": (gatya, "confirm"), "hikizuri": (hikizuri, "event"),
+    "zure": (zure, "event"), "set": (set_, "confirm"), "lock": (lock, "confirm"),
+    "footstep": (footstep, "confirm"), "incorrect_sound": (incorrect_sound, "confirm"),
+    "damage": (damage, "hit"), "paper": (paper, "confirm"), "down": (down, "hit"), "oku": (oku, "confirm"),
+    "piano/1do": (_piano("C4"), "confirm", PIANO_PEAK), "piano/2re": (_piano("D4"), "confirm", PIANO_PEAK),
+    "piano/3mi": (_piano("E4"), "confirm", PIANO_PEAK), "piano/4fa": (_piano("F4"), "confirm", PIANO_PEAK),
+    "piano/5so": (_piano("G4"), "confirm", PIANO_PEAK), "piano/6ra": (_piano("A4"), "confirm", PIANO_PEAK),
+    "piano/7si": (_piano("B4"), "confirm", PIANO_PEAK),
+    "warai": (warai, "event"), "gate": (gate, "hit"), "footstep2": (footstep2, "confirm"),
+    "hikizuri2": (hikizuri2, "event"), "shock": (shock, "hit"), "enemy": (enemy, "hit"), "wing": (wing, "event"),
+    "drop": (drop, "event"), "botya": (botya, "event"), "himei": (himei, "event"), "gulp": (gulp, "event"),
+    "close": (close, "confirm"), "push": (push, "event"), "rope": (rope, "event"), "dan": (dan, "hit"),
+}
+
+
+# sounds the game repeats (loop count -1): kept whole, never trimmed
+LOOPS = {"footstep2"}
 
 # the notes the piano's files must sound, for the pitch check
 PIANO = {"piano/1do": "C4", "piano/2re": "D4", "piano/3mi": "E4", "piano/4fa": "F4", "piano/5so": "G4",

@@ -18,24 +18,67 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, HERE)
 import effects  # noqa: E402
+import loudness  # noqa: E402
 import music  # noqa: E402
-from synth import normalize, write_wav  # noqa: E402
+from synth import limit, peak, scale, trim, write_wav  # noqa: E402
 
 # music is stereo at 80 kbps, effects mono at 64 kbps; lame would drop 80 kbps stereo to 32 kHz
 LAME = {"BGM": ["-b", "80", "-m", "j", "-q", "2", "--resample", "44.1"],
         "SE": ["-b", "64", "-m", "m", "-q", "2", "--resample", "44.1"]}
 
 
+MAX_LIMIT = 6.0  # dB: the most a sound's peaks are held down to reach its loudness
+
+
+def level(channels, target, ceiling, loop=False):
+    """Scales the channels to the target loudness (integrated for a loop, the loudest 400 ms
+    otherwise). Peaks that would rise above the ceiling are held there by a limiter, by at most
+    MAX_LIMIT dB; a sound that would need more stays quieter."""
+    def loud(chs):
+        x = loudness.as_channels(chs)
+        return loudness.integrated(x, loop=True) if loop else loudness.peak_momentary(x)
+
+    top = 10.0 ** (ceiling / 20.0)
+    gain_db = 0.0
+    now = loud(channels)
+    out = channels
+    for _ in range(3):  # limiting takes a little loudness away: aim again
+        gain_db = min(gain_db + target - now, ceiling - loudness.peak_db(loudness.as_channels(channels)) + MAX_LIMIT)
+        g = 10.0 ** (gain_db / 20.0)
+        out = [scale(c, g) for c in channels]
+        if max(peak(c) for c in out) > top:
+            out = limit_together(out, top, loop)
+        now = loud(out)
+        if abs(now - target) < 0.1:
+            break
+    return out
+
+
+def limit_together(channels, top, loop):
+    """Limits stereo with one gain for both sides, so that the image does not move."""
+    if len(channels) == 1:
+        return [limit(channels[0], top, loop=loop)]
+    both = [max(abs(a), abs(b)) for a, b in zip(*channels)]
+    held = limit(both, top, loop=loop)
+    gains = [h / v if v > 0 else 1.0 for h, v in zip(held, both)]
+    return [[a * g for a, g in zip(c, gains)] for c in channels]
+
+
 def catalogue():
     """Every sound: (kind, name) -> maker of its channels."""
-    out = {("BGM", name): fn for name, fn in music.TRACKS.items()}
-    for name, (fn, peak) in effects.EFFECTS.items():
-        out[("SE", name)] = (lambda fn=fn, peak=peak: normalize([fn()], peak))
+    out = {}
+    for name, fn in music.TRACKS.items():
+        out[("BGM", name)] = lambda fn=fn: level(fn(), music.MUSIC_LUFS, music.MUSIC_PEAK, loop=True)
+    for name, (fn, tier, *ceiling) in effects.EFFECTS.items():
+        target, _, _, top = effects.TIERS[tier]
+        one = trim if name not in effects.LOOPS else (lambda x: x)
+        out[("SE", name)] = (lambda fn=fn, one=one, target=target, top=min([top] + ceiling):
+                             level([one(fn())], target, top))
     return out
 
 
 # the code a sound depends on: a change to any of these makes every sound again
-SOURCES = ("synth.py", "instruments.py", "music.py", "effects.py", "generate.py")
+SOURCES = ("synth.py", "instruments.py", "music.py", "effects.py", "loudness.py", "generate.py")
 
 
 def code_hash():

@@ -74,7 +74,7 @@ def bell(f, dur=5.0, tau=1.8):
     return add(*[scale(osc(f * r, perc(dur, 0.002, tau * t)), a) for r, a, t in parts])
 
 
-def piano(f, dur=2.6, seed=7):
+def piano(f, dur=2.6, seed=7, decay=1.5):
     """Strings struck by a hammer: slightly stretched partials, the higher ones dying sooner."""
     n = samples(dur)
     out = [0.0] * n
@@ -84,7 +84,7 @@ def piano(f, dur=2.6, seed=7):
         if fh > 9000.0:
             break
         amp = 1.0 / h ** 1.3 if h > 1 else 1.0
-        env = perc(dur, 0.003, 1.5 / (1.0 + 0.45 * (h - 1)))
+        env = perc(dur, 0.003, decay / (1.0 + 0.45 * (h - 1)))
         w = TAU * fh / SR
         for i in range(n):
             out[i] += amp * env[i] * math.sin(w * i)

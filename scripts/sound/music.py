@@ -3,8 +3,13 @@ end so that it repeats without a seam."""
 import math
 
 import instruments as ins
-from synth import (SR, bandpass, circular, freq, lowpass, loop_room, mul, noise, normalize,
-                   samples, scale)
+from synth import SR, bandpass, circular, freq, lowpass, loop_room, mul, noise, samples
+
+
+# every track is levelled to this integrated loudness (BS.1770, LUFS), within half the spread
+MUSIC_LUFS = -23.0
+MUSIC_SPREAD = 2.0
+MUSIC_PEAK = -10.0  # dBFS: room left for the effects on top
 
 
 class Track:
@@ -41,7 +46,7 @@ class Track:
     def finish(self, wet=0.3, seconds=1.8):
         left = loop_room(self.left, wet, seconds, shift=0)
         right = loop_room(self.right, wet, seconds, shift=3)
-        return normalize([left, right], -3.0)
+        return [left, right]
 
 
 def chords(track, names, beats_each, make, gain, spread=0.5):
@@ -70,7 +75,7 @@ def title():
 
 
 def stage():
-    # 48 beats of a slow heartbeat; no melody, only a drone, wind, a pulse and far-off glass
+    # 32 beats of a slow heartbeat; no melody, only a drone, wind, a pulse and far-off glass
     t = Track(48, 32)
     n = t.n
     for f, g, cyc, ph in ((freq("A1"), 0.22, 2, 0.0), (freq("E2"), 0.12, 3, 0.3), (freq("A2"), 0.07, 4, 0.6)):
@@ -81,16 +86,22 @@ def stage():
         wind = noise(n, seed)
         wind = circular(lambda s: bandpass(s, 500.0, 0.8, ins.lfo(2 * n, 6, 250.0, 900.0, 0.25 * side)), wind)
         wind = mul(wind, ins.lfo(n, 4, 0.15, 1.0, 0.5 * side))
-        t.put_stereo(wind if side == 0 else [0.0] * n, wind if side == 1 else [0.0] * n, 0.25)
+        t.put_stereo(wind if side == 0 else [0.0] * n, wind if side == 1 else [0.0] * n, 0.4)
+    # a thin high drone over the low one, so that the room still sounds on a phone's speaker
+    for nm, g, cyc, ph in (("A3", 0.1, 2, 0.1), ("E4", 0.07, 3, 0.6), ("A4", 0.04, 5, 0.3)):
+        tone = ins.osc(freq(nm), ins.lfo(n, cyc, 0.2, 1.0, ph), ins.PAD)
+        t.put_stereo(tone, ins.osc(freq(nm) * 1.002, ins.lfo(n, cyc, 0.2, 1.0, ph + 0.1), ins.PAD), g)
     beat = ins.drum(70.0, 38.0, 0.12, 0.6, 0.1, seed=5)
+    knock = ins.knock(420.0, 0.02, 0.15, 6, 900.0, 0.25)
     for k in range(32):
-        t.put(beat, k, 0.9)
-        t.put(beat, k + 0.3, 0.45)
+        t.put(beat, k, 0.6)
+        t.put(beat, k + 0.3, 0.3)
+        t.put(knock, k, 0.08)
     for at, notes, pan in ((3, ("A5", "Bb5"), -0.6), (12, ("E6", "F6"), 0.6), (19, ("D#5", "E5"), -0.3),
                            (26, ("C6", "B5"), 0.4)):
         for nm in notes:
             swell = ins.osc(freq(nm), ins.adsr(5.0, 2.5, 2.5), ins.FLUTE)
-            t.put(swell, at, 0.05, pan)
+            t.put(swell, at, 0.08, pan)
     t.put(ins.bell(freq("A2"), 6.0, 1.5), 0, 0.18, -0.2)
     t.put(ins.bell(freq("D#3"), 6.0, 1.5), 16, 0.1, 0.3)
     return t.finish(0.4, 2.5)
@@ -140,12 +151,12 @@ def kisyu():
             t.put(ins.string_stab(freq(nm), 0.17), 4 * bar + 0.5 * e, 0.28 if e % 2 == 0 else 0.2, -0.2)
         for k in range(16):  # a nervous high tremolo
             t.put(ins.osc(freq(hi[ch][k % 2]), ins.adsr(0.1, 0.01, 0.06), ins.FLUTE), 4 * bar + 0.25 * k,
-                  0.035, 0.5)
+                  0.06, 0.5)
         if bar % 2 == 0:
             for j, nm in enumerate(stab[ch].split("-")):
-                t.put(ins.string_stab(freq(nm), 0.5), 4 * bar, 0.12, 0.6 * (j - 1))
+                t.put(ins.string_stab(2 * freq(nm), 0.5), 4 * bar, 0.14, 0.6 * (j - 1))  # an octave up, to carry
         for b in (0.0, 1.5, 2.0, 3.0):
-            t.put(ins.drum(110.0, 42.0, 0.2, 0.6, 0.5, seed=bar), 4 * bar + b, 0.55 if b == 0.0 else 0.38)
+            t.put(ins.drum(110.0, 42.0, 0.2, 0.6, 0.5, seed=bar), 4 * bar + b, 0.4 if b == 0.0 else 0.28)
         for b in (1.0, 3.0, 3.75):
             t.put(ins.snare(100 + bar * 4 + int(b * 4)), 4 * bar + b, 0.22 if b != 3.75 else 0.12, 0.2)
     return t.finish(0.22, 1.2)

@@ -236,16 +236,6 @@ def loop_room(x, wet=0.3, seconds=1.6, size=1.0, shift=0):
     return [a + wet * b for a, b in zip(x, r)]
 
 
-def loop_crossfade(x, length, fade):
-    """Makes a loop of length samples from x (at least length + fade long) by crossfading its end
-    into its start, so that the last sample runs on into the first."""
-    out = x[:length]
-    for i in range(fade):
-        t = i / fade
-        out[i] = x[i] * math.sqrt(t) + x[length + i] * math.sqrt(1.0 - t)
-    return out
-
-
 def fade(x, fin=0.0, fout=0.0):
     n = len(x)
     a, b = samples(fin) if fin else 0, samples(fout) if fout else 0
@@ -257,16 +247,53 @@ def fade(x, fin=0.0, fout=0.0):
     return out
 
 
+def trim(x, floor_db=-60.0, fade_s=0.01):
+    """Cuts the tail where it stays below floor_db under the peak, fading the last fade_s out,
+    so that a finished sound frees its channel and repeats without a gap."""
+    top = peak(x)
+    if top == 0.0:
+        return x
+    limit = top * 10.0 ** (floor_db / 20.0)
+    end = len(x)
+    while end > 0 and abs(x[end - 1]) < limit:
+        end -= 1
+    out = x[:min(len(x), end + samples(fade_s))]
+    f = min(len(out), samples(fade_s))
+    for j in range(f):
+        out[len(out) - 1 - j] *= j / f
+    return out
+
+
+def dc_block(x, cutoff=20.0):
+    """Removes a steady offset (what an uneven drive leaves) with a gentle one-pole high-pass."""
+    r = math.exp(-TAU * cutoff / SR)
+    out = [0.0] * len(x)
+    prev = y = 0.0
+    for i, v in enumerate(x):
+        y = v - prev + r * y
+        prev = v
+        out[i] = y
+    return out
+
+
+def limit(x, ceiling, attack=0.002, release=0.08, loop=False):
+    """Holds the peaks at ceiling (linear) with a smooth gain that dips just ahead of each peak
+    and recovers after it; a loop is treated as running round, so that its seam stays whole."""
+    n = len(x)
+    src = x + x + x if loop else x
+    g = [1.0 if abs(v) <= ceiling else ceiling / abs(v) for v in src]
+    ka, kr = math.exp(-1.0 / (attack * SR)), math.exp(-1.0 / (release * SR))
+    for i in range(len(g) - 2, -1, -1):
+        g[i] = min(g[i], 1.0 - (1.0 - g[i + 1]) * ka)
+    for i in range(1, len(g)):
+        g[i] = min(g[i], 1.0 - (1.0 - g[i - 1]) * kr)
+    if loop:
+        g = g[n:2 * n]
+    return [a * b for a, b in zip(x, g)]
+
+
 def peak(x):
     return max((abs(v) for v in x), default=0.0)
-
-
-def normalize(channels, peak_db):
-    top = max(peak(c) for c in channels)
-    if top == 0.0:
-        return channels
-    g = 10.0 ** (peak_db / 20.0) / top
-    return [scale(c, g) for c in channels]
 
 
 def write_wav(path, channels):

@@ -38,10 +38,11 @@ Engine::Engine(Renderer& r, AudioOut& a, DeviceHost& d, AdService& ads, std::uin
     overlay_layer_->name = "overlay";
     top_layer_ = newGroup(root_.get());
     top_layer_->name = "top";
-    alert_layer_ = newGroup(root_.get());
-    alert_layer_->name = "alerts";
+    // Native alerts lie above the app's own views, the web panel and the spinner included.
     system_layer_ = newGroup(root_.get());
     system_layer_->name = "system";
+    alert_layer_ = newGroup(root_.get());
+    alert_layer_->name = "alerts";
     spinner_ = std::make_shared<Custom>();
     spinner_->tag = "spinner";
     spinner_->x = kWidth / 2;
@@ -86,6 +87,11 @@ void Engine::frameEvents(double dt_ms) {
     scenes.advance(dt_ms);
     audio_out_.advance(dt_ms);
     if (activity_) spinner_->rotation = std::fmod(now_ms_ * 0.36, 360.0);
+    afterEvent();
+}
+
+void Engine::afterEvent() {
+    cancelHiddenTouches();
     scenes.collect();
 }
 
@@ -105,6 +111,7 @@ void Engine::releaseOwner(OwnerId owner) {
     timers.cancelOwner(owner);
     for (auto& l : listeners_)
         if (l.owner == owner) l.dead = true;
+    alerts.closeOwner(owner);
 }
 
 // ---- touch ----------------------------------------------------------------------------
@@ -120,6 +127,54 @@ DisplayObject* Engine::focus(int id) const {
     auto it = focus_.find(id);
     if (it == focus_.end()) return nullptr;
     return it->second.lock().get();
+}
+
+bool Engine::onStage(const DisplayObject* o) const {
+    while (o && o->parent()) o = o->parent();
+    return o == root_.get();
+}
+
+void Engine::cancelTouch(int id) {
+    auto it = focus_.find(id);
+    if (it == focus_.end()) return;
+    ObjPtr f = it->second.lock();
+    focus_.erase(it);
+    auto st = touch_start_.count(id) ? touch_start_[id] : std::make_pair(0.0, 0.0);
+    cancelled_.insert(id);
+    touch_start_.erase(id);
+    tap_began_.erase(id);
+    if (!f || !f->on_touch) return;
+    TouchEvent ev{Phase::Cancelled, st.first, st.second, st.first, st.second, id, f.get()};
+    auto h = f->on_touch;
+    h(ev);
+}
+
+void Engine::cancelTouches() {
+    std::vector<int> ids;
+    for (auto& [id, w] : focus_) ids.push_back(id);
+    for (int id : ids) cancelTouch(id);
+}
+
+void Engine::cancelTouchesIn(const Group& g) {
+    std::vector<int> ids;
+    for (auto& [id, w] : focus_) {
+        ObjPtr f = w.lock();
+        bool inside = false;
+        for (const DisplayObject* o = f.get(); o; o = o->parent())
+            if (o == &g) inside = true;
+        if (!f || inside) ids.push_back(id);
+    }
+    for (int id : ids) cancelTouch(id);
+    cancelHiddenTouches();
+}
+
+void Engine::cancelHiddenTouches() {
+    std::vector<int> ids;
+    for (auto& [id, w] : focus_) {
+        ObjPtr f = w.lock();
+        if (!f || !f->shown() || !onStage(f.get())) ids.push_back(id);
+    }
+    for (int id : ids) cancelTouch(id);
 }
 
 // Collects, topmost first, the shown objects under (x, y) that have a handler.
@@ -158,13 +213,22 @@ void Engine::touch(Phase phase, double x, double y, int id) {
 void Engine::touchEvent(Phase phase, double x, double y, int id) {
     if (alerts.open()) {
         alerts.handleTouch(phase, x, y);
+        afterEvent();
         return;
     }
     dispatch(phase, x, y, id);
-    scenes.collect();
+    afterEvent();
 }
 
 void Engine::dispatch(Phase phase, double x, double y, int id) {
+    if (phase == Phase::Began) {
+        // A new touch starts afresh, whatever the last one of its finger left behind.
+        focus_.erase(id);
+        cancelled_.erase(id);
+    } else if (cancelled_.count(id)) {
+        if (phase == Phase::Ended || phase == Phase::Cancelled) cancelled_.erase(id);
+        return;
+    }
     if (phase == Phase::Began) touch_start_[id] = {x, y};
     auto st = touch_start_.count(id) ? touch_start_[id] : std::make_pair(x, y);
     if (phase == Phase::Ended || phase == Phase::Cancelled) touch_start_.erase(id);
@@ -217,7 +281,7 @@ void Engine::dispatch(Phase phase, double x, double y, int id) {
 bool Engine::key(const std::string& key_name, KeyPhase phase) {
     return asEvent([&] {
         bool used = key_handler_ && key_handler_(key_name, phase);
-        scenes.collect();
+        afterEvent();
         return used;
     });
 }
@@ -317,6 +381,16 @@ TimerHandle Scene::timer(double ms, std::function<void(int)> fn, int repeat) {
     return engine_->timers.after(ms, std::move(fn), repeat, owner_);
 }
 
+ListenerHandle Scene::onEnterFrame(std::function<void(double)> fn) {
+    return engine_->onEnterFrame(std::move(fn), owner_);
+}
+
+AlertHandle Scene::alert(const std::string& title, const std::string& message,
+                         const std::vector<std::string>& buttons,
+                         std::function<void(const AlertResult&)> callback) {
+    return engine_->alerts.show(title, message, buttons, std::move(callback), owner_);
+}
+
 void Scenes::registerScene(const std::string& name, SceneFactory f) {
     factories_[name] = std::move(f);
 }
@@ -346,47 +420,91 @@ Scene* Scenes::loadScene(const std::string& name, const Params& params) {
     return raw;
 }
 
-void Scenes::discardScene(const std::string& name) {
+void Scenes::leave(Scene& s) {
+    s.sceneExit();
+    // What the scene started ends with its visit, and the touches it holds end with it.
+    e_.releaseOwner(s.owner_);
+    e_.cancelTouchesIn(*s.view_);
+}
+
+void Scenes::destroy(const std::string& name, bool leaving) {
     auto it = built_.find(name);
     if (it == built_.end()) return;
     if (trans_.active && (trans_.to == name || trans_.from == name)) finishTransition();
+    it = built_.find(name);  // entering may have discarded it already
+    if (it == built_.end()) return;
     std::unique_ptr<Scene> sc = std::move(it->second);
     built_.erase(it);
     if (current_ == name) {
-        sc->sceneExit();
+        if (leaving) leave(*sc);
         current_.clear();
     }
     sc->sceneDestroy();
     e_.releaseOwner(sc->owner_);
+    e_.cancelTouchesIn(*sc->view_);
     if (on_discard) on_discard(*sc);
     sc->view_->removeSelf();
     // Freed between events: a handler of this scene may still be on the stack.
     graveyard_.push_back(std::move(sc));
 }
 
+void Scenes::discardScene(const std::string& name) { destroy(name, true); }
+
 void Scenes::discardAll() {
+    pending_ = nullptr;
+    trans_.active = false;
     std::vector<std::string> names;
     for (auto& [n, s] : built_) names.push_back(n);
-    for (auto& n : names) discardScene(n);
+    for (auto& n : names) destroy(n, false);
+}
+
+void Scenes::afterChange(std::function<void()> fn) {
+    if (!fn) return;
+    if (changing_ > 0) {
+        pending_ = std::move(fn);
+        return;
+    }
+    fn();
+}
+
+void Scenes::settle() {
+    while (changing_ == 0 && pending_) {
+        // Whatever was asked for during the change finds it finished, entered included.
+        if (trans_.active) {
+            finishTransition();
+            continue;
+        }
+        auto next = std::move(pending_);
+        pending_ = nullptr;
+        next();
+    }
 }
 
 void Scenes::changeScene(const std::string& name, Effect effect, double ms, const Params& params) {
+    if (changing_ > 0) {
+        pending_ = [this, name, effect, ms, params] { changeScene(name, effect, ms, params); };
+        return;
+    }
+    // The running transition ends first; a change its scene asks for on entering runs before
+    // this one, which, asked for later, wins.
     if (trans_.active) finishTransition();
     if (!factories_.count(name)) {
         e_.console("no scene named " + name);
         return;
     }
+    ++changing_;
     std::string from = current_;
     Scene* target = find(name);
     if (!target) target = loadScene(name, params);
-    if (!target) return;
-    if (!from.empty() && from != name) {
-        if (Scene* old = find(from)) old->sceneExit();
-        previous_ = from;
-    } else if (from.empty() && !previous_.empty()) {
-        // The current scene was discarded just before (a scene re-entering itself).
+    if (!target) {
+        --changing_;
+        settle();
+        return;
     }
-    if (from.empty() && current_.empty() && previous_.empty()) previous_ = "";
+    if (!from.empty() && from != name) {
+        if (Scene* old = find(from)) leave(*old);
+        previous_ = from;
+    }
     current_ = name;
     e_.trace(std::string("scene ") + name + " " + effectName(effect) + " " +
              std::to_string(static_cast<int>(ms)));
@@ -395,6 +513,8 @@ void Scenes::changeScene(const std::string& name, Effect effect, double ms, cons
     trans_ = Transition{true, effect, ms, 0, from == name ? "" : from, name, params};
     if (effect == Effect::None || ms <= 0) trans_.ms = 0;
     place(0);
+    --changing_;
+    settle();
 }
 
 void Scenes::place(double p) {
@@ -448,7 +568,10 @@ void Scenes::endTransition() {
     if (!to) return;
     to->view_->alpha = 1;
     to->view_->x = 0;
+    ++changing_;
     to->sceneEnter(t.params);
+    --changing_;
+    settle();
 }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,22 @@ class Engine;
 
 // Every engine event that a test or a script trace may want to see, as one line.
 using TraceSink = std::function<void(const std::string&)>;
+
+// ---- handles ----
+
+struct AlertResult {
+    bool dismissed = false;
+    int index = 0;  // 1-based button chosen; 0 when dismissed
+};
+
+struct AlertHandle {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+struct ListenerHandle {
+    std::uint64_t id = 0;
+};
 
 // ---- scenes ---------------------------------------------------------------------------
 
@@ -57,10 +74,16 @@ public:
     OwnerId owner() const { return owner_; }
     Engine& engine() { return *engine_; }
 
-    // Tweens, timers and frame listeners owned by the scene: they go when it is discarded.
+    // What the scene starts (tweens, timers, frame listeners, alerts) is owned by it and ends
+    // when the scene is left or discarded, whichever comes first. A late answer of an alert
+    // that ended so runs nothing.
     TweenHandle tween(const ObjPtr& o, const TweenTo& t, double ms, double delay = 0,
                       std::function<void()> done = {});
     TimerHandle timer(double ms, std::function<void(int)> fn, int repeat = 1);
+    ListenerHandle onEnterFrame(std::function<void(double now)> fn);
+    AlertHandle alert(const std::string& title, const std::string& message,
+                             const std::vector<std::string>& buttons,
+                             std::function<void(const AlertResult&)> callback);
 
 private:
     friend class Scenes;
@@ -89,8 +112,15 @@ public:
     const std::string& current() const { return current_; }
     const std::string& previous() const { return previous_; }
     bool transitioning() const { return trans_.active; }
+    // True while a change is being made: its target is being built or entered, or the scene
+    // it leaves is leaving. A change asked for meanwhile waits until that change is done.
+    bool changing() const { return changing_ > 0; }
+    // Runs `fn` now, or, while a change is being made, once it is done. Only the last one
+    // asked for during a change runs: the later change wins.
+    void afterChange(std::function<void()> fn);
     void advance(double dt_ms);
     void finishTransition();
+    // Shutdown: every built scene is destroyed; none is left, so no leave hook runs.
     void discardAll();
     // Scenes discarded during a handler are freed here, between events.
     void collect() { graveyard_.clear(); }
@@ -107,7 +137,13 @@ private:
     };
     void endTransition();
     void place(double progress);
+    void leave(Scene& s);
+    void destroy(const std::string& name, bool leaving);
+    // Runs the change asked for during the last one, once no change is being made.
+    void settle();
     Engine& e_;
+    int changing_ = 0;
+    std::function<void()> pending_;
     std::map<std::string, SceneFactory> factories_;
     std::map<std::string, std::unique_ptr<Scene>> built_;
     std::vector<std::unique_ptr<Scene>> graveyard_;
@@ -145,25 +181,19 @@ private:
 
 // ---- alerts ---------------------------------------------------------------------------
 
-struct AlertResult {
-    bool dismissed = false;
-    int index = 0;  // 1-based button chosen; 0 when dismissed
-};
-
-struct AlertHandle {
-    std::uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
-};
-
 // Alerts are drawn and driven by the engine, the same under every backend. Modal: while one
 // shows, touches reach only its buttons.
 class Alerts {
 public:
     explicit Alerts(Engine& e) : e_(e) {}
+    // An alert with an owner closes, unanswered, when its owner is released (the scene that
+    // asked is left, say); its callback then never runs.
     AlertHandle show(const std::string& title, const std::string& message,
                      const std::vector<std::string>& buttons,
-                     std::function<void(const AlertResult&)> callback);
+                     std::function<void(const AlertResult&)> callback, OwnerId owner = kNoOwner);
     void dismiss(AlertHandle h);  // callback sees `dismissed`
+    // Closes every alert of the owner without running its callback.
+    void closeOwner(OwnerId owner);
     bool open() const { return !stack_.empty(); }
     bool isOpen(AlertHandle h) const;
     // Chooses button `index` (1-based) of the top alert, as a tap on it would.
@@ -181,6 +211,7 @@ private:
         std::shared_ptr<Group> view;
         std::vector<std::shared_ptr<Rect>> hit;
         int pressed = -1;
+        OwnerId owner = kNoOwner;
     };
     void build(Item& it);
     void close(std::uint64_t id, const AlertResult& r);
@@ -217,10 +248,6 @@ enum class KeyPhase { Down, Up };
 
 // ---- the engine -----------------------------------------------------------------------
 
-struct ListenerHandle {
-    std::uint64_t id = 0;
-};
-
 // Splits a ':'-separated list of folders, dropping empty parts.
 std::vector<std::string> splitPathList(const std::string& s);
 
@@ -233,7 +260,7 @@ public:
     ~Engine();
 
     // Layers, bottom to top: the scenes' views, the game's overlay, objects above the overlay,
-    // the alerts, and the engine's own system objects (spinner, web panel).
+    // the engine's own system objects (web panel, spinner), and the alerts.
     Group& root() { return *root_; }
     Group& sceneLayer() { return *scenes_layer_; }
     Group& overlayLayer() { return *overlay_layer_; }
@@ -268,6 +295,14 @@ public:
     void setFocus(const ObjPtr& obj, int touch_id);
     void clearFocus(int touch_id);
     DisplayObject* focus(int touch_id) const;
+    // A held touch ends early: its object's handler gets phase Cancelled, and the rest of that
+    // touch (its moves and its end) reaches nothing.
+    void cancelTouch(int touch_id);
+    void cancelTouches();
+    // Cancels the held touches of the objects in `g`, and of every object that is no longer
+    // shown (hidden, transparent or removed). Shown objects keep theirs.
+    void cancelTouchesIn(const Group& g);
+    void cancelHiddenTouches();
 
     ListenerHandle onEnterFrame(std::function<void(double now)> fn, OwnerId owner = kNoOwner);
     void removeListener(ListenerHandle h);
@@ -319,9 +354,14 @@ public:
     void setTraceSink(TraceSink s) { trace_ = std::move(s); }
 
 private:
+    friend class Scenes;
+    friend class Alerts;
     void frameEvents(double dt_ms);
     void touchEvent(Phase phase, double x, double y, int id);
     void dispatch(Phase phase, double x, double y, int id);
+    // What every event ends with, whatever kind it was.
+    void afterEvent();
+    bool onStage(const DisplayObject* o) const;
     void collect(Group& g, double x, double y, std::vector<ObjPtr>& out, bool taps);
 
     Renderer& renderer_;
@@ -335,6 +375,7 @@ private:
     std::map<int, std::weak_ptr<DisplayObject>> focus_;
     std::map<int, std::pair<double, double>> touch_start_;
     std::map<int, std::vector<std::weak_ptr<DisplayObject>>> tap_began_;
+    std::set<int> cancelled_;  // touches whose rest goes nowhere
     struct Listener {
         std::uint64_t id;
         std::function<void(double)> fn;

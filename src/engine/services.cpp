@@ -78,8 +78,10 @@ constexpr double kBoxW = 260, kBtnH = 40, kPad = 14;
 
 AlertHandle Alerts::show(const std::string& title, const std::string& message,
                          const std::vector<std::string>& buttons,
-                         std::function<void(const AlertResult&)> callback) {
-    Item it{next_id_++, title, message, buttons, std::move(callback), nullptr, {}, -1};
+                         std::function<void(const AlertResult&)> callback, OwnerId owner) {
+    // Modal from here on: a touch held on an object below would never see its end.
+    e_.cancelTouches();
+    Item it{next_id_++, title, message, buttons, std::move(callback), nullptr, {}, -1, owner};
     if (it.buttons.empty()) it.buttons.push_back("OK");
     if (it.buttons.size() > 5) it.buttons.resize(5);
     std::string line = "alert " + message;
@@ -168,6 +170,18 @@ void Alerts::close(std::uint64_t id, const AlertResult& r) {
 
 void Alerts::dismiss(AlertHandle h) { close(h.id, AlertResult{true, 0}); }
 
+void Alerts::closeOwner(OwnerId owner) {
+    if (owner == kNoOwner) return;
+    for (auto it = stack_.begin(); it != stack_.end();) {
+        if (it->owner != owner) {
+            ++it;
+            continue;
+        }
+        it->view->removeSelf();
+        it = stack_.erase(it);
+    }
+}
+
 bool Alerts::choose(int index) {
     return e_.asEvent([&] { return chooseNow(index); });
 }
@@ -177,6 +191,7 @@ bool Alerts::chooseNow(int index) {
     auto& top = stack_.back();
     if (index < 1 || index > static_cast<int>(top.buttons.size())) return false;
     close(top.id, AlertResult{false, index});
+    e_.afterEvent();
     return true;
 }
 

@@ -1,51 +1,8 @@
 #include "game/game.h"
 
-#include <cstdio>
-
 #include "game/frame/overlay.h"
 
 namespace ostrel {
-
-namespace {
-// The room and view of a ring view's name ("stage5.view3"), or nothing.
-std::optional<std::pair<int, int>> roomViewOf(const std::string& name) {
-    int room = 0, v = 0;
-    char tail = 0;
-    if (std::sscanf(name.c_str(), "stage%d.view%d%c", &room, &v, &tail) != 2) return std::nullopt;
-    if (!RoomTable::contains(room) || v < 1) return std::nullopt;
-    return std::pair{room, v};
-}
-
-// Shows the scene's name until the real scene is built. A room view's stand-in keeps the shape
-// a room view has towards the frame: it takes its room and view and, entered from the hall, the
-// title or the opening, shows the overlay.
-class StandIn : public GameScene {
-public:
-    using GameScene::GameScene;
-    void sceneCreate(const eng::Params& p) override {
-        takeSceneIDs(p);
-        auto bg = eng::newRect(&view(), 0, 0, eng::Engine::kWidth, eng::Engine::kHeight);
-        bg->anchor_x = bg->anchor_y = 0;
-        bg->fill = {0.08f, 0.07f, 0.1f, 1};
-        auto t = eng::newText(&view(), sceneName(), 20, 200, 280, 40, "", 18);
-        t->anchor_x = t->anchor_y = 0;
-        t->align = eng::Align::Center;
-        if (auto rv = roomViewOf(sceneName())) {
-            game.state.stage = rv->first;
-            game.state.view = rv->second;
-        }
-    }
-    void sceneEnter(const eng::Params&) override {
-        const std::string& from = game.state.old_scene_ID;
-        if (!roomViewOf(sceneName()) || !game.overlay) return;
-        if (from != "hall" && from != "title" && from != "first_event") return;
-        game.visible_header(true);
-        game.visible_chara(true);
-        game.visible_itemBtn(true);
-        game.visible_leftBtn_rightBtn(true, true);
-    }
-};
-}  // namespace
 
 void GameScene::takeSceneIDs(const eng::Params& p) {
     game.state.old_scene_ID = p.get("old_scene_ID");
@@ -77,8 +34,13 @@ Game::Game(eng::Engine& e, GameOptions opts)
 }
 
 Game::~Game() {
+    // The scenes hold the game: they go first, and at shutdown none of them is left, so no
+    // scene's leave writes anything.
+    engine.scenes.discardAll();
+    engine.scenes.collect();
     engine.event_scope = nullptr;
     engine.scenes.on_discard = nullptr;
+    engine.releaseOwner(frame_owner);
     overlay.reset();
 }
 
@@ -118,10 +80,18 @@ void Game::notebookOpenClose(bool open) { overlay->notebookOpenClose(open); }
 void Game::keyMenuOpenClose(bool open) { overlay->keyMenuOpenClose(open); }
 void Game::itemMenuOpenClose(bool open) { overlay->itemMenuOpenClose(open); }
 void Game::getNotebook(int memo) { overlay->getNotebook(memo); }
-void Game::getItem(int item) { overlay->getItem(item); }
+void Game::getItem(int item, bool write) { overlay->getItem(item, write); }
 void Game::poemStop() { overlay->poemStop(); }
 void Game::settleFormChange() { state.chara_flag = settledForm(state.chara_flag); }
 void Game::lostItem(int item, int state) { overlay->lostItem(item, state); }
+
+void Game::leavePlay() {
+    settleFormChange();
+    engine.alerts.closeOwner(frame_owner);
+    if (overlay) overlay->closeAll();  // the poem with it
+    timed_event_running = false;
+    engine.cancelTouches();
+}
 
 void Game::setCallback(const std::string& name, eng::OwnerId owner, std::function<void()> fn) {
     callbacks.add(owner, name, std::move(fn));
@@ -135,33 +105,36 @@ bool Game::runCallback(const std::string& name, const std::string& arg) {
 }
 
 void Game::changeScene(const std::string& name, eng::Effect effect, double ms, eng::Params params) {
+    if (engine.scenes.changing()) {
+        // Discarding now could pull the scene being built out from under its own change.
+        engine.scenes.afterChange(
+            [this, name, effect, ms, params] { changeScene(name, effect, ms, params); });
+        return;
+    }
     if (!params.has("old_scene_ID")) params.set("old_scene_ID", state.now_scene_ID);
     engine.scenes.discardScene(name);
     engine.scenes.changeScene(name, effect, ms, params);
 }
 
 void Game::hintChoice(std::function<void()> before_go,
-                      std::function<void(const eng::AlertResult&)> after) {
-    engine.alerts.show(getString("alert_hint_t"), getString("alert_hint_c"),
-                       {getString("hint_simple"), getString("hint_detail"), getString("hint_cancel")},
-                       [this, before_go, after](const eng::AlertResult& r) {
-                           if (after) after(r);
-                           if (r.dismissed || (r.index != 1 && r.index != 2)) return;
-                           if (before_go) before_go();
-                           AdNetworkSetting(false);
-                           changeScene("hint", eng::Effect::Fade, 1000,
-                                       eng::Params{{"hintWeb", std::to_string(r.index)}});
-                       });
+                      std::function<void(const eng::AlertResult&)> after, eng::OwnerId owner) {
+    engine.alerts.show(
+        getString("alert_hint_t"), getString("alert_hint_c"),
+        {getString("hint_simple"), getString("hint_detail"), getString("hint_cancel")},
+        [this, before_go, after](const eng::AlertResult& r) {
+            if (after) after(r);
+            if (r.dismissed || (r.index != 1 && r.index != 2)) return;
+            if (before_go) before_go();
+            AdNetworkSetting(false);
+            changeScene("hint", eng::Effect::Fade, 1000,
+                        eng::Params{{"hintWeb", std::to_string(r.index)}});
+        },
+        owner);
 }
 
 void Game::registerScene(const std::string& name,
                          std::function<std::unique_ptr<GameScene>(Game&)> f) {
     engine.scenes.registerScene(name, [this, f] { return f(*this); });
-}
-
-void Game::registerStandIn(const std::string& name) {
-    if (engine.scenes.isRegistered(name)) return;
-    registerScene(name, [](Game& g) { return std::make_unique<StandIn>(g); });
 }
 
 }  // namespace ostrel

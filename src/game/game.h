@@ -21,6 +21,16 @@
 
 namespace ostrel {
 
+// A store page outside the game: one on Android; on iOS one per store country, by the game's
+// language.
+struct StorePage {
+    std::string android, ios_en, ios_ja;
+    const std::string& address(const std::string& platform, const std::string& lang) const {
+        if (platform == "Android") return android;
+        return lang == "ja" ? ios_ja : ios_en;
+    }
+};
+
 struct GameOptions {
     bool string_keys = false;  // getString returns the key itself (traces, tests)
     AdSettings ads;
@@ -28,9 +38,15 @@ struct GameOptions {
     std::string maker_host = "www.ostrel.invalid";
     std::string store_host = "apps.apple.com";
     // The game's own store page, for the review prompt.
-    std::string review_url = "https://apps.ostrel.invalid/ostrel/review";
-    // The store page of another of our apps, behind a book of room 2.
-    std::string more_apps_url = "https://apps.ostrel.invalid/lanternfall";
+    StorePage review_page = {
+        .android = "https://play.google.com/store/apps/details?id=net.ostrel.game",
+        .ios_en = "https://apps.apple.com/us/app/ostrel/id1000000001",
+        .ios_ja = "https://apps.apple.com/jp/app/ostrel/id1000000001"};
+    // The store page of another of our apps, behind a book of room 2 and the shelf of room 14.
+    StorePage more_apps_page = {
+        .android = "https://play.google.com/store/apps/details?id=net.ostrel.lanternfall",
+        .ios_en = "https://apps.apple.com/us/app/lanternfall/id1000000002",
+        .ios_ja = "https://apps.apple.com/jp/app/lanternfall/id1000000002"};
 };
 
 class Game;
@@ -65,6 +81,9 @@ public:
     std::unique_ptr<Overlay> overlay;
     // Set by a room while a timed event runs that leaving for the hints would cut off.
     bool timed_event_running = false;
+    // The owner of the frame's own alerts (the poem's, the notebook's hint choice): the way
+    // out of play closes them unanswered.
+    const eng::OwnerId frame_owner = engine.newOwner();
     // The drag anchor the drags of rooms 5, 9 and 13 share: the dragged object's x when the
     // touch began on it. Empty until a drag begins; a room clears it when its drag ends.
     std::optional<double> bX;
@@ -87,18 +106,24 @@ public:
 
     // Every scene change after start-up: the target is discarded first so that it is rebuilt
     // from the current state; `old_scene_ID` is the scene left unless the caller sets it.
+    // Asked for while another change is being made, it runs once that one is done.
     void changeScene(const std::string& name, eng::Effect effect, double ms, eng::Params params = {});
 
-    // Scenes register factories here; a name with no scene yet gets a labelled stand-in.
+    // Scenes register factories here; a name registered by none is no scene.
     void registerScene(const std::string& name, std::function<std::unique_ptr<GameScene>(Game&)> f);
-    void registerStandIn(const std::string& name);
 
     void console(const std::string& line) { engine.console(line); }
+    // Opens a store page outside the game, the one for this platform and language.
+    void openStorePage(const StorePage& page) {
+        engine.openURL(page.address(engine.platformName(), state.langSetting));
+    }
 
-    // The hint-level alert of the title and the notebook. Buttons 1 and 2 run `before_go`,
-    // switch the banner off and go to "hint" with `hintWeb` 1 or 2; `after` sees every close.
+    // The hint-level alert of the title and the notebook, owned by `owner`. Buttons 1 and 2
+    // run `before_go`, switch the banner off and go to "hint" with `hintWeb` 1 or 2; `after`
+    // sees every close.
     void hintChoice(std::function<void()> before_go,
-                    std::function<void(const eng::AlertResult&)> after = {});
+                    std::function<void(const eng::AlertResult&)> after = {},
+                    eng::OwnerId owner = eng::kNoOwner);
 
     // ---- The overlay's operations, as scenes and rooms call them ------------------------
     // The message window: a line at position 1 (bottom) or 2 (top); the follow-up key is the
@@ -119,7 +144,7 @@ public:
     void notebookOpenClose(bool open);
     void keyMenuOpenClose(bool open);
     void itemMenuOpenClose(bool open);
-    void getItem(int item);
+    void getItem(int item, bool write = true);
     void lostItem(int item, int state);
     void getNotebook(int memo);
     // What the game over needs of the overlay: a running poem ends without its closing line
@@ -128,6 +153,12 @@ public:
     void poemStop();
     void settleFormChange();
 
+    // The one way out of play, for a game over, the hall's way to the title and application
+    // exit: a running form change settles with no line and no save, the poem ends and forgets
+    // its music, the frame's alerts close unanswered, the menus close and the large pictures
+    // hide, the message window clears, the timed-event mark goes and held touches are
+    // cancelled. Nothing of play is left to show over what comes next.
+    void leavePlay();
     // The end of play: music off, the overlay cleared, then the game-over screen for the
     // situation `event_ID` (1 to 6).
     void gameOver(int event_ID);

@@ -14,14 +14,10 @@ MainModule::MainModule(eng::Engine& e, GameOptions opts) : e_(e) {
 MainModule::~MainModule() {
     e_.setKeyHandler(nullptr);
     e_.setLifecycleHandler(nullptr);
-    // Scenes hold the game: they go before it.
-    e_.scenes.discardAll();
-    e_.scenes.collect();
 }
 
 std::string MainModule::chooseLanguage(const std::string& device_lang) {
-    // A locale such as "ja-JP" or "ja_JP" names its language first.
-    return ostrel::chooseLanguage(device_lang.substr(0, device_lang.find_first_of("-_")));
+    return ostrel::chooseLanguage(device_lang);
 }
 
 void MainModule::start() {
@@ -86,11 +82,17 @@ void MainModule::suspendSave() {
     if (game_->state.now_loading_flag == 1 && game_->store) game_->store->SAVE_EVENT({6, 7});
 }
 
+void MainModule::exitSave() {
+    // The way out of play first: a change of form running now ends unsaved.
+    if (game_->frameLoaded()) game_->leavePlay();
+    suspendSave();
+}
+
 bool MainModule::onLifecycle(eng::Lifecycle ev) {
     switch (ev) {
         case eng::Lifecycle::Start: return true;
-        case eng::Lifecycle::Suspend:
-        case eng::Lifecycle::Exit: suspendSave(); return true;
+        case eng::Lifecycle::Suspend: suspendSave(); return true;
+        case eng::Lifecycle::Exit: exitSave(); return true;
         case eng::Lifecycle::Resume: return true;
     }
     return false;
@@ -110,7 +112,7 @@ bool MainModule::onKey(const std::string& key, eng::KeyPhase phase) {
                                  {game_->getString("OK"), game_->getString("Cancel")},
                                  [this](const eng::AlertResult& r) {
                                      if (r.dismissed || r.index != 1) return;
-                                     suspendSave();
+                                     exitSave();
                                      e_.quit();
                                  });
     return true;

@@ -31,6 +31,7 @@ private:
     bool onKey(const std::string& key, eng::KeyPhase phase);
     bool onLifecycle(eng::Lifecycle ev);
     void suspendSave();
+    void exitSave();
 
     eng::Engine& e_;
     std::unique_ptr<Game> game_;
@@ -41,7 +42,7 @@ private:
     std::shared_ptr<eng::Sprite> logo_;
 };
 
-// Registers every scene the game has; names without a scene yet get stand-ins.
+// Registers every scene the game has, and no other name.
 void registerScenes(Game& g);
 
 }  // namespace ostrel

@@ -16,9 +16,6 @@ void registerScenes(Game& g) {
     story::registerStories(g);
     registerHall(g);
     registerGameOver(g);
-    for (int room = 1; room <= stage_count; ++room)
-        for (int v = 1; v <= 9; ++v)
-            g.registerStandIn("stage" + std::to_string(room) + ".view" + std::to_string(v));
 }
 
 }  // namespace ostrel

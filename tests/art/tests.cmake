@@ -7,3 +7,9 @@ if(TARGET art)
             --resources ${OSTREL_RESOURCES_DIR}
             --assets ${CMAKE_SOURCE_DIR}/assets)
 endif()
+# Words in pictures stay inside them, fitted by their real width.
+if(TARGET art)
+  add_test(NAME art.text_inside_pictures
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/art/check_text_edges.py
+            --art ${CMAKE_SOURCE_DIR}/art --gen ${CMAKE_BINARY_DIR}/art-gen)
+endif()

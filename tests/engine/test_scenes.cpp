@@ -64,25 +64,31 @@ TEST(Scenes, CreateBeforeReturnEnterAfterTheFade) {
     EXPECT_FALSE(f.scene("a")->view().visible);
 }
 
-TEST(Scenes, LeftSceneStaysBuiltWithItsTweensUntilDiscarded) {
+TEST(Scenes, LeftSceneStaysBuiltButWhatItStartedEndsWithTheVisit) {
     Fixture f;
     auto& sc = f.rt.e().scenes;
     sc.changeScene("a", Effect::None, 0);
     f.rt.wait(100);
     auto a = f.scene("a");
     a->counter = 7;
+    int fired = 0, frames = 0;
+    a->timer(500, [&](int) { ++fired; });
+    a->onEnterFrame([&](double) { ++frames; });
     sc.changeScene("b", Effect::None, 0);
+    const double rot = a->box->rotation;
+    const int frames_then = frames;
     f.rt.wait(1000);
-    EXPECT_GT(a->box->rotation, 9);  // its tween goes on
+    // Its objects and their state stay; its tween, timer and frame listener do not.
     EXPECT_EQ(f.scene("a")->counter, 7);
-    double rot = a->box->rotation;
+    EXPECT_GT(rot, 0);
+    EXPECT_EQ(a->box->rotation, rot);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(frames, frames_then);
     std::string told;
     sc.on_discard = [&](Scene& s) { told = s.sceneName(); };
     sc.discardScene("a");
     EXPECT_EQ(told, "a");
     EXPECT_EQ(f.log.v.back(), "a destroy");
-    f.rt.wait(100);
-    EXPECT_EQ(rot, rot);
     sc.changeScene("a", Effect::None, 0);
     EXPECT_EQ(f.scene("a")->counter, 0);  // rebuilt from scratch
     EXPECT_EQ(f.scene("a")->box->rotation, 0);

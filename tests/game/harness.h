@@ -196,14 +196,8 @@ struct Harness {
         if (afterEveryTouch()) rt.after_touch = [this] { afterEveryTouch()(*this); };
     }
     ~Harness() {
-        if (app) {
-            app.reset();
-        } else {
-            // Scenes hold the game: they go before it.
-            rt.e().scenes.discardAll();
-            rt.e().scenes.collect();
-            owned.reset();
-        }
+        app.reset();
+        owned.reset();
     }
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;

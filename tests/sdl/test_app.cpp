@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/demo_scene.h"
+#include "engine/text_layout.h"
 #include "platform/sdl/sdl_app.h"
 #include "sdl_test_util.h"
 
@@ -167,6 +168,27 @@ TEST(App, OneFingerOneStreamAndTheDeviceSettings) {
     EXPECT_EQ(e.readResource("hello.txt").value_or(""), "hi");
 }
 
+TEST(App, TheWindowKeepsTheCanvasShapeWhenResizedOrMaximised) {
+    App a(320, 480);
+    SDL_Window* win = a.app->window();
+    auto shape = [&] {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(win, &w, &h);
+        return std::pair{w, h};
+    };
+    SDL_SetWindowSize(win, 400, 480);  // the user drags the right edge
+    a.app->handleEvent(windowEvent(SDL_WINDOWEVENT_RESIZED));
+    auto [w, h] = shape();
+    EXPECT_NEAR(w * 3.0, h * 2.0, 3) << w << "x" << h;
+    EXPECT_GT(w, 320) << "the side the user moved leads";
+
+    SDL_SetWindowSize(win, 1000, 400);  // maximised on a wide screen
+    a.app->handleEvent(windowEvent(SDL_WINDOWEVENT_MAXIMIZED));
+    std::tie(w, h) = shape();
+    EXPECT_NEAR(w * 3.0, h * 2.0, 3) << w << "x" << h;
+    EXPECT_GT(h, w);
+}
+
 TEST(App, BackKeyLifecycleAndQuitting) {
     App a(320, 480);
     auto& e = a.app->engine();
@@ -266,6 +288,73 @@ TEST(App, WebViewOpensThePageInTheBrowserAndShowsWhere) {
     EXPECT_TRUE(e.openURL("https://example.org/store"));
     EXPECT_FALSE(e.openURL("file:///etc/passwd"));
     EXPECT_EQ(opened.back(), "https://example.org/store");
+}
+
+TEST(App, LocalPagesGoToTheBrowserOnlyFromTheResourceFolder) {
+    App a(320, 480);
+    auto& e = a.app->engine();
+    std::vector<std::string> opened;
+    a.app->device().open_url = [&](const std::string& u) {
+        opened.push_back(u);
+        return true;
+    };
+    a.dir.write("hintHTML/en/Android/index.html", "<p>hints</p>");
+    sdltest::TempDir outside;
+    outside.write("secret.html", "<p>not ours</p>");
+    std::filesystem::create_symlink(outside.path + "/secret.html", a.dir.path + "/link.html");
+    const auto root = std::filesystem::canonical(a.dir.path).string();
+    const std::string page = root + "/hintHTML/en/Android/index.html";
+    auto allow = [](const std::string&) { return true; };
+
+    struct Case {
+        std::string address;
+        std::string opens;  // empty: refused
+    };
+    const Case cases[] = {
+        {"file://" + page, "file://" + page},
+        {"file://" + page + "#room3", "file://" + page + "#room3"},
+        {"file://localhost" + page, "file://" + page},
+        {"file://" + root + "/hintHTML/en/../en/Android/index.html", "file://" + page},
+        {"file://" + root + "/hint%48TML/en/Android/index.html", "file://" + page},
+        {"file:///etc/passwd", ""},
+        {"file://" + root + "/../" + std::filesystem::path(outside.path).filename().string() +
+             "/secret.html",
+         ""},
+        {"file://" + root + "/link.html", ""},
+        {"file://" + root + "/hintHTML", ""},
+        {"file://otherhost" + page, ""},
+        {"file://" + root + "/none.html", ""},
+        {"link.html", ""},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        e.web.open(0, 60, 320, 420, c.address, allow);
+        if (c.opens.empty()) {
+            EXPECT_TRUE(opened.empty()) << c.address << " went to " << opened.front();
+        } else {
+            ASSERT_EQ(opened.size(), 1u) << c.address;
+            EXPECT_EQ(opened[0], c.opens);
+        }
+        e.web.close();
+    }
+
+    // However deep the folder, the address shown is cut to the panel's width, with its end.
+    const std::string deep = "hintHTML/" + std::string(120, 'd') + "/index.html";
+    a.dir.write(deep, "<p>deep</p>");
+    e.web.open(0, 60, 320, 420, deep, allow);
+    ASSERT_TRUE(a.app->device().webPanel());
+    const Text* shown = nullptr;
+    for (const auto& c : a.app->device().webPanel()->children())
+        if (c->kind == Kind::Text) shown = static_cast<const Text*>(c.get());
+    ASSERT_TRUE(shown);
+    auto lines = layoutText(shown->text, shown->box_w, [&](const std::string& l) {
+        return a.app->renderer().measureText(shown->font, shown->size, l);
+    });
+    ASSERT_EQ(lines.size(), 2u) << shown->text;
+    EXPECT_LE(a.app->renderer().measureText(shown->font, shown->size, lines[1]), shown->box_w);
+    EXPECT_NE(lines[1].find("\u2026"), std::string::npos);
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 10), "index.html");
+    e.web.close();
 }
 
 // ---- screenshots of the demo, taken by the built program ----------------------------------
@@ -408,4 +497,28 @@ TEST(Screenshot, UnderXvfbWithTheX11Driver) {
     EXPECT_EQ(shot.s->w, 480);
     using namespace ostrel::demo;
     EXPECT_TRUE(near(shot.at(kRed.x + 40, kRed.y + 25), rgbOf(kRedFill)));
+}
+
+// The game itself, in the window build: the title's Hint, then "detailed hints".
+TEST(Screenshot, DetailedHintsOpenFromTheWindow) {
+    sdltest::TempDir dir;
+    dir.write("hints.txt", "wait 4100\ntap 270 440\nalert 2\nwait 1100\n");
+    for (std::string lang : {"en", "ja"})
+        for (std::string platform : {"android", "ios"}) {
+            SCOPED_TRACE(lang + " " + platform);
+            std::string log = dir.file("log.txt");
+            std::string cmd = std::string(kOffscreen) + " " + quote(OSTREL_APP) + " --lang " + lang +
+                              " --platform " + platform + " --script " + quote(dir.path + "/hints.txt") +
+                              " --screenshot " + quote(dir.file("hint.png")) + " --data-dir " +
+                              quote(dir.path + "/data-" + lang + platform) + " >" + quote(log) + " 2>&1";
+            int rc = std::system(cmd.c_str());
+            ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << slurp(log);
+            std::string out = slurp(log);
+            std::string page = "/hintHTML/" + lang + (platform == "ios" ? "/iOS" : "/Android") + "/index.html";
+            EXPECT_NE(out.find("browser not opened for a screenshot: file://"), std::string::npos) << out;
+            EXPECT_NE(out.find(page), std::string::npos) << out;
+            EXPECT_EQ(out.find("could not"), std::string::npos) << out;
+            EXPECT_EQ(out.find("not found"), std::string::npos) << out;
+            EXPECT_EQ(out.find("hint page missing"), std::string::npos) << out;
+        }
 }

@@ -33,6 +33,11 @@ bool becomesIdle(const SdlAudio& a, int channel) {
     return false;
 }
 
+// Stopped music fades for a few buffers before the mixer lets it go.
+void waitForTheRamp() {
+    for (int i = 0; i < 300 && Mix_PlayingMusic(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 struct Rig {
     Rig() : engine(renderer, audio, device, ads) {
         device.resources = {dir.path};
@@ -89,6 +94,7 @@ TEST(SdlAudio, MusicOnChannelOneEffectsOnTheirOwnChannels) {
     EXPECT_TRUE(au.isChannelActive(1));
     au.stop(1);
     EXPECT_FALSE(au.isChannelActive(1));
+    waitForTheRamp();
     // The one streamed effect: a stream may also play on an effect channel.
     au.play(bgm, 7);
     EXPECT_TRUE(au.isChannelActive(7));
@@ -101,6 +107,38 @@ TEST(SdlAudio, MusicOnChannelOneEffectsOnTheirOwnChannels) {
     r.audio.pauseAll(false);
     EXPECT_FALSE(Mix_Paused(SdlAudio::mixChannel(2)));
     au.stop(2);
+}
+
+TEST(SdlAudio, MusicRampsInAndOutAndANewTrackStartsAtOnce) {
+    Rig r;
+    ASSERT_TRUE(r.audio.isOpen()) << r.audio.openError();
+    r.dir.write("sound/a.wav", wav(3000));
+    r.dir.write("sound/b.wav", wav(3000));
+    auto& au = r.engine.audio;
+    int a = au.loadStream("sound/a.wav");
+    int b = au.loadStream("sound/b.wav");
+
+    au.play(a, 1, -1);
+    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_IN) << "the first sample comes in on a ramp";
+    au.stop(1);
+    // Stopped at once for the game, while the mixer ramps it down.
+    EXPECT_FALSE(au.isChannelActive(1));
+    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+    au.rewind(a);  // the rewind that stopping a track brings leaves the ramp alone
+    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+    // The mixer would hold this start until the ramp ended; it must not wait.
+    au.play(b, 1, -1);
+    EXPECT_TRUE(au.isChannelActive(1));
+    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_IN);
+    au.stop(1);
+    waitForTheRamp();
+    EXPECT_FALSE(Mix_PlayingMusic()) << "the ramp ends by itself";
+    // Paused music is stopped outright: there is nothing to ramp.
+    au.play(a, 1, -1);
+    r.audio.pauseAll(true);
+    au.stop(1);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    r.audio.pauseAll(false);
 }
 
 TEST(SdlAudio, MissingOrDamagedFilesPlaySilence) {

@@ -65,6 +65,29 @@ TEST(FitWindow, TheDefaultWindowShrinksKeepingItsShape) {
     }
 }
 
+TEST(KeepShape, AResizedWindowReturnsToTheCanvasShape) {
+    struct Case {
+        int w, h, prev_w, prev_h, max_w, max_h, out_w, out_h;
+        const char* what;
+    };
+    const Case cases[] = {
+        {800, 960, 640, 960, 0, 0, 800, 1200, "wider: the height follows"},
+        {640, 1200, 640, 960, 0, 0, 800, 1200, "taller: the width follows"},
+        {900, 1000, 640, 960, 0, 0, 900, 1350, "both, width more"},
+        {660, 1300, 640, 960, 0, 0, 867, 1300, "both, height more"},
+        {300, 960, 640, 960, 0, 0, 300, 450, "narrower"},
+        {1600, 960, 640, 960, 1920, 1040, 693, 1040, "wider than the screen is tall: fits it"},
+        {2560, 1400, 0, 0, 2560, 1400, 933, 1400, "a maximised window: the largest that fits"},
+        {640, 960, 640, 960, 1920, 1040, 640, 960, "unchanged"},
+    };
+    for (const auto& c : cases) {
+        int w = 0, h = 0;
+        keepShape(c.w, c.h, c.prev_w, c.prev_h, c.max_w, c.max_h, w, h);
+        EXPECT_EQ(w, c.out_w) << c.what;
+        EXPECT_EQ(h, c.out_h) << c.what;
+    }
+}
+
 TEST(Decompose, AffineBecomesRectangleAngleAndFlips) {
     // Scale and translation: the rectangle itself.
     Quad q = decompose(Affine::translate(10, 20) * Affine::scale(2, 3), 40, 10);

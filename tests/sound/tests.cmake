@@ -1,8 +1,8 @@
-# Generated sound: every file the sound bank names, as real MP3 of a plausible length, levelled,
-# looping cleanly, and the piano in tune.
+# Generated sound: every file the sound bank names, as real MP3 of a plausible length, levelled
+# by loudness, mixing under full scale, looping cleanly, and the piano in tune.
 if(TARGET sound)
   add_test(NAME sound.generated_files
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/sound/check_sound.py
+    COMMAND ${OSTREL_SOUND_PYTHON} ${CMAKE_SOURCE_DIR}/tests/sound/check_sound.py
             --source ${CMAKE_SOURCE_DIR}/src/game/frame/sound.cpp
             --resources ${OSTREL_RESOURCES_DIR}
             --gen ${OSTREL_SOUND_GEN})

@@ -1,6 +1,7 @@
 #include "game/frame/adverts.h"
 
 #include "engine/engine.h"
+#include "game/frame/strings.h"
 
 namespace ostrel {
 
@@ -9,10 +10,8 @@ void Adverts::start() {
     else e_.ads().networkStart(s_.android_key, s_.android_spot, s_.refresh_ms);
 }
 
-std::string Adverts::deviceLanguage() const {
-    std::string l = e_.preferredLanguage();
-    return l.substr(0, 2);
-}
+// The same rule as the texts and pictures: a Japanese device gets the Japanese banner.
+std::string Adverts::deviceLanguage() const { return chooseLanguage(e_.preferredLanguage()); }
 
 void Adverts::AdNetworkSetting(bool show, bool) {
     if (e_.platformName() == "iOS") {

@@ -84,6 +84,8 @@ void Overlay::rightBtnEvent() { turnView(+1); }
 
 void Overlay::turnView(int dir) {
     const GameState& s = game.state;
+    // A change of view is running: the view it lands in decides what comes next.
+    if (game.engine.scenes.transitioning() || game.engine.scenes.changing()) return;
     if (s.now_scene_ID == "stage4.view7") {
         callRoom("turnEvent", dir < 0 ? "L" : "R");
         return;
@@ -142,15 +144,18 @@ void Overlay::transformEnd() {
         }
         return;
     }
+    // A change that ends while the hint viewer shows is saved as usual, but says nothing: the
+    // line would lie over the viewer's close strip.
+    const bool quiet = game.engine.scenes.current() == "hint";
     if (s.chara_flag == 3) {
         s.chara_flag = 1;
-        wordOpen(game.getString("word_trans_1"), 1);
+        if (!quiet) wordOpen(game.getString("word_trans_1"), 1);
         game.store->SAVE_EVENT({0});
     } else if (s.chara_flag == 4) {
         s.chara_flag = 2;
-        if (s.stage == 17)
+        if (!quiet && s.stage == 17)
             wordOpen(game.getString("word_stage17_15_2"), 2);
-        else
+        else if (!quiet)
             wordOpen(game.getString("word_trans_2"), 1);
         game.store->SAVE_EVENT({0});
     }

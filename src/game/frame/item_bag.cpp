@@ -103,18 +103,19 @@ bool Overlay::item_combine(eng::TouchEvent& ev, int v) {
         return true;
     }
     if (v == 39) {
-        game.engine.alerts.show("", game.getString("item_39"),
-                                {game.getString("OK"), game.getString("Cancel")},
-                                [this](const eng::AlertResult& r) {
-                                    if (!r.dismissed && r.index == 1) poemStart();
-                                });
+        game.engine.alerts.show(
+            "", game.getString("item_39"), {game.getString("OK"), game.getString("Cancel")},
+            [this](const eng::AlertResult& r) {
+                if (!r.dismissed && r.index == 1) poemStart();
+            },
+            game.frame_owner);
         return true;
     }
     wordOpen(game.getString(keyOf("item_", v)), 1);
     return true;
 }
 
-void Overlay::getItem(int n) {
+void Overlay::getItem(int n, bool write) {
     GameState& s = game.state;
     if (!validItem(n)) return;
     game.playSounds(getSE, "SE");
@@ -126,7 +127,7 @@ void Overlay::getItem(int n) {
     itemMenuOpenClose(true);
     itemView[n]->visible = true;
     itemSelect[n]->visible = true;
-    game.store->saveItemState(n);
+    if (write) game.store->saveItemState(n);
 }
 
 void Overlay::lostItem(int n, int state) {

@@ -38,6 +38,7 @@ void Overlay::notebookOpenClose(bool open) {
     notebook_content->visible = false;
     notebook_title->visible = open;
     if (open) return;
+    if (first_close_pending) return;
     if (game.state.game_step == 0)
         notebookFirstClose();
     else if (mask_flag == "get_transDrug")
@@ -82,6 +83,9 @@ void Overlay::bookmarkEvent(int id) {
     mask_flag.clear();
     game.hintChoice(
         [this] {
+            // The first notebook's how-to chain waits for the way back into the room: over the
+            // hint viewer it would cover the viewer's close strip.
+            if (game.state.game_step == 0) first_close_pending = true;
             notebookOpenClose(false);
             visible_header(false);
             visible_chara(false);
@@ -90,7 +94,8 @@ void Overlay::bookmarkEvent(int id) {
         },
         [this](const eng::AlertResult& r) {
             if (r.dismissed || (r.index != 1 && r.index != 2)) mask_flag = "notebook";
-        });
+        },
+        game.frame_owner);
 }
 
 void Overlay::keyMenuOpenClose(bool open) {

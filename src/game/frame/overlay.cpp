@@ -119,7 +119,13 @@ const std::vector<FollowUpRow>& Overlay::maskFollowUp() {
         // The closing itself sees the key and advances the drug event.
         {"get_transDrug", "eventClose", nullptr, [](Overlay& o) { o.notebookOpenClose(false); }},
         {"key", "menuClose", nullptr, [](Overlay& o) { o.keyMenuOpenClose(false); }},
-        {"item", "menuClose", nullptr, [](Overlay& o) { o.itemMenuOpenClose(false); }},
+        {"item", "menuClose", nullptr,
+         [](Overlay& o) {
+             o.itemMenuOpenClose(false);
+             // A pick-up in the bag (a combination) takes the place of the plate's key; the
+             // cage must still follow the plate whenever the bag closes there.
+             if (o.game.state.now_scene_ID == "stage4.view7") o.callRoom("stage4_cageEvent");
+         }},
         {"stage4_cage", "eventClose", nullptr,
          [](Overlay& o) {
              o.itemMenuOpenClose(false);
@@ -263,7 +269,8 @@ void Overlay::buildNotebook(eng::Group& layer) {
 void Overlay::buildItemBag(eng::Group& layer) {
     selectItemView_bg = picture(layer, "img/item/icon_bg.png", 200, 200, 0.5, 0, 160, 120);
     selectItemView_bg->name = "selectItemView_bg";
-    selectItemView_bg->alpha = 0.5;
+    // Opaque: the room must not show through behind the large picture.
+    selectItemView_bg->alpha = 1;
     selectItemView_bg->on_touch = [this](eng::TouchEvent& ev) {
         if (ev.phase == eng::Phase::Ended && game.state.itemHave_count == 0)
             wordOpen(game.getString("no_item"), 1);
@@ -333,7 +340,8 @@ void Overlay::buildMessageWindow(eng::Group& layer) {
 void Overlay::buildPoem(eng::Group& layer) {
     poem_bg = blackRect(layer, 0, 0, W, H);
     poem_bg->name = "poem_bg";
-    poem_bg->alpha = 0.6;
+    // Dark enough that the bag beneath does not show through the scrolling text.
+    poem_bg->alpha = 0.9;
     poem_bg->on_touch = [this](eng::TouchEvent& ev) { return poemTouch(ev); };
     poem = text(layer, game.getString("poem"), 10, H, 310, 500, NOTE_FONT, SIZE_FONT[1]);
     poem->name = "poem";
@@ -376,6 +384,31 @@ void Overlay::wordClear() {
     word_began = 0;
 }
 
+void Overlay::closeAll() {
+    wordClear();
+    arrow->visible = false;
+    mask_flag.clear();
+    mask->visible = false;
+    cross->visible = false;
+    for (auto& b : bookmark)
+        if (b) b->visible = false;
+    notebook->visible = false;
+    for (auto& b : indexBtn)
+        if (b) b->visible = false;
+    notebook_content->visible = false;
+    notebook_title->visible = false;
+    for (int k = 1; k <= key_count; ++k) key_bg[k]->visible = key[k]->visible = false;
+    selectItemView_bg->visible = false;
+    scrollView->visible = false;
+    selectItem_bg->visible = false;
+    for (int n = 1; n <= item_count; ++n) itemView[n]->visible = false;
+    for (auto& p : howto_item)
+        if (p) p->visible = false;
+    howto_itemBtn->visible = howto_item_leftBtn->visible = howto_item_rightBtn->visible = false;
+    game.state.howto_item_flag = 0;
+    poemStop();
+}
+
 // ---- mask -------------------------------------------------------------------------------
 
 void Overlay::maskTrue(double r, double g, double b, double alpha) {
@@ -407,8 +440,14 @@ void Overlay::advanceDrugEvent() {
 }
 
 void Overlay::notebookFirstClose() {
+    first_close_pending = false;
     word_flag = "get_notebook";
     wordOpen(game.getString("word_stage1_10"), 1);
+}
+
+void Overlay::backFromHint() {
+    if (first_close_pending && game.state.game_step == 0) notebookFirstClose();
+    first_close_pending = false;
 }
 
 void Overlay::howtoNotebook() {

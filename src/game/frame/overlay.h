@@ -54,6 +54,10 @@ class Overlay {
     bool wordClose(eng::TouchEvent& ev);
     // Both frames and the text hidden, the follow-up key emptied.
     void wordClear();
+    // Everything of play hidden at once, quietly and without follow-ups: the message window
+    // and the arrow, the mask and its key, the notebook, the key ring, the bag with its large
+    // pictures and help, and the poem (which forgets its music).
+    void closeAll();
     void maskTrue(double r, double g, double b, double alpha);
     bool maskClose(eng::TouchEvent& ev);
     static bool returnTrue(eng::TouchEvent&) { return true; }
@@ -92,7 +96,8 @@ class Overlay {
     void itemMenuOpenClose(bool open);
     bool itemSlotTouch(eng::TouchEvent& ev, int n);
     bool item_combine(eng::TouchEvent& ev, int v);
-    void getItem(int n);
+    // `write` false leaves the ITEM row to the caller, who saves it with what it settles.
+    void getItem(int n, bool write = true);
     void lostItem(int n, int state);
     void poemStart();
     void poemEnd();
@@ -103,6 +108,11 @@ class Overlay {
     bool poemRunning() const;
 
     Game& game;
+
+    // The first notebook's closing left its how-to chain for the return from the hints.
+    bool first_close_pending = false;
+    // Starts what the hint visit held back, once the player is back in play.
+    void backFromHint();
 
     // Follow-up keys: the `flag` of `word` and of `mask`; empty means none.
     std::string word_flag;

@@ -699,7 +699,13 @@ void SaveStore::LOAD_EVENT() {
 
     if (state_.brifhtLevel_hall[1] == 0 && state_.stage == 0) {
         state_.stage = 1;
-        SAVE_EVENT({0});
+        // The hall's view 0 is no view of room 1: the place must name a scene.
+        if (state_.view < 1 || state_.view > room_view_total[1]) {
+            state_.view = 1;
+            SAVE_EVENT({0, 1});
+        } else {
+            SAVE_EVENT({0});
+        }
     }
 }
 
@@ -723,14 +729,29 @@ bool SaveStore::saveMemoFiled(int memo) {
     return write("NOTEBOOK", [&](Db& db) { updateOne(db, Table::NOTEBOOK, {memo, 1}); });
 }
 
-bool SaveStore::saveStorySeen(int story) {
+bool SaveStore::saveStorySeen(int story, int room_entered) {
     if (!state_.story_flag.contains(story)) return false;
-    return write("STORY", [&](Db& db) { updateOne(db, Table::STORY, {story, 1}); });
+    if (room_entered != 0 && !RoomTable::contains(room_entered)) return false;
+    return write("STORY", [&](Db& db) {
+        updateOne(db, Table::STORY, {story, 1});
+        if (room_entered != 0) updateOne(db, Table::STAGE, {room_entered, 1});
+    });
 }
 
 bool SaveStore::saveStageEntered(int room) {
     if (!RoomTable::contains(room)) return false;
     return write("STAGE", [&](Db& db) { updateOne(db, Table::STAGE, {room, 1}); });
+}
+
+bool SaveStore::saveItemAndStep(int item, int k) {
+    const int room = state_.stage;
+    if (!state_.item_flag.contains(item) || !RoomTable::contains(room) || k < 1 ||
+        k > step_count[room])
+        return false;
+    return write("ITEM and STEP", [&](Db& db) {
+        updateOne(db, Table::ITEM, {item, state_.item_flag[item]});
+        updateOne(db, Table::STEP, {room, k, state_.step[room][k]});
+    });
 }
 
 bool SaveStore::saveGearTakenBack(int gear, int slot) {

@@ -62,8 +62,11 @@ class SaveStore {
     // Single rows that scenes write as things happen.
     bool saveItemState(int item);     // ITEM row from item_flag (getItem, lostItem)
     bool saveMemoFiled(int memo);     // NOTEBOOK row gets 1 (getNotebook)
-    bool saveStorySeen(int story);    // STORY row gets 1 (the opening, the endings)
+    // STORY row gets 1 (the opening, the endings); with a room, its STAGE row too, in the same call.
+    bool saveStorySeen(int story, int room_entered = 0);
     bool saveStageEntered(int room);  // STAGE row gets 1 (first entry of a room)
+    // An item's row and counter k of the current room, together: a touch that settles both.
+    bool saveItemAndStep(int item, int k);
     // Room 9: gear 11 or 12 taken back out of clockwork slot 1 or 2: the gear is carried again
     // and the slot's counter (4 or 5) is 0.
     bool saveGearTakenBack(int gear, int slot);

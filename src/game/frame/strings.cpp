@@ -7,7 +7,8 @@
 namespace ostrel {
 
 std::string chooseLanguage(const std::string& device_lang) {
-    return device_lang == "ja" ? "ja" : "en";
+    // A locale such as "ja-JP" or "ja_JP" names its language first.
+    return device_lang.substr(0, device_lang.find_first_of("-_")) == "ja" ? "ja" : "en";
 }
 
 std::string fillName(const std::string& text, const std::string& name, int times) {

@@ -11,7 +11,8 @@ namespace ostrel {
 // Reads a whole file from the resource folder; nullopt when it is absent or cannot be read.
 using ResourceReader = std::function<std::optional<std::string>(const std::string& relative_path)>;
 
-// The language of the run: "ja" only for exactly "ja", "en" for every other value.
+// The language of the run: "ja" for "ja" with or without a region ("ja-JP", "ja_JP"), "en" for
+// every other value. The string table and `langSetting` both take it from here.
 std::string chooseLanguage(const std::string& device_lang);
 
 // Fills "%s" with `name`, at most `times` times; "%%" becomes "%"; any other "%" sequence (and

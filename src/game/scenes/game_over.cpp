@@ -12,26 +12,19 @@ std::string textKey(int event_ID) { return "game_over_" + std::to_string(event_I
 }  // namespace
 
 void Game::gameOver(int event_ID) {
+    // Raised while a scene is being built or entered: it waits for that change to be done.
+    if (engine.scenes.changing()) {
+        engine.scenes.afterChange([this, event_ID] { gameOver(event_ID); });
+        return;
+    }
     // Nothing of the play may go on over the game-over screen.
-    poemStop();
-    settleFormChange();
-    timed_event_running = false;
+    leavePlay();
     stopSounds(stageBGM, "BGM");
     playSounds(damageSE, "SE");
     visible_chara(false);
     visible_header(false);
     visible_itemBtn(false);
     visible_leftBtn_rightBtn(false, false);
-    const std::string menu = maskFlag();
-    if (menu == "notebook" || menu == "get_transDrug")
-        notebookOpenClose(false);
-    else if (menu == "key")
-        keyMenuOpenClose(false);
-    else if (menu == "item")
-        itemMenuOpenClose(false);
-    setMaskFlag("");
-    maskHide();
-    wordClear();
     changeScene("game_over", eng::Effect::None, 0,
                 eng::Params{{"old_scene_ID", state.now_scene_ID}}.set("event_ID", event_ID));
 }

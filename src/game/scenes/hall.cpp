@@ -1,5 +1,6 @@
 #include "game/scenes/hall.h"
 
+#include "engine/text_layout.h"
 #include "game/frame/overlay.h"
 
 namespace ostrel {
@@ -40,6 +41,12 @@ constexpr int kSecretRoomDoorFloor = 2;
 constexpr double kMapAlpha = 0.6, kRoomBtnAlpha = 0.6, kToggleAlpha = 0.8,
                  kToggleMinimisedAlpha = 0.6;
 constexpr double kMaskFadeMs = 1000;
+constexpr double kDoorSize = 20;
+// The label keeps this far from the button's edge and from the door icon.
+constexpr double kLabelInset = 1, kDoorGap = 1.5;
+// Sizes are tried in these steps: upright down to the first limit, then turned (in a button
+// taller than wide), then upright and smaller.
+constexpr double kSizeStep = 0.5, kUprightMin = 7, kSmallestSize = 5;
 
 std::string num(int n) { return std::to_string(n); }
 // Keys built from a family name and a number.
@@ -47,6 +54,51 @@ std::string stageNameKey(int room) { return "stage_name_" + num(room); }
 std::string secretRoomLine(int visited) { return "word_secretRoom_" + num(visited); }
 
 }  // namespace
+
+Hall::LabelPlace Hall::labelPlace(int room, bool ja, const std::string& text, eng::Renderer& r) {
+    const RoomPlace& at = kRooms[room];
+    double l = at.left + kLabelInset, t = at.top + kLabelInset;
+    double rgt = at.left + at.w - kLabelInset, b = at.top + at.h - kLabelInset;
+    // The door icon takes a side of the box: whichever cut leaves the larger box.
+    if (room != kSecretRoom) {
+        const double dl = at.door_x - kDoorSize / 2 - kDoorGap, dr = at.door_x + kDoorSize / 2 + kDoorGap;
+        const double dt = at.door_y - kDoorSize / 2 - kDoorGap, db = at.door_y + kDoorSize / 2 + kDoorGap;
+        if (dl < rgt && dr > l && dt < b && db > t) {
+            const double cx = at.left + at.w / 2, cy = at.top + at.h / 2;
+            double hl = l, hr = rgt, vt = t, vb = b;
+            if (at.door_x >= cx) hr = std::min(rgt, dl);
+            else hl = std::max(l, dr);
+            if (at.door_y >= cy) vb = std::min(b, dt);
+            else vt = std::max(t, db);
+            if ((hr - hl) * (b - t) >= (rgt - l) * (vb - vt)) l = hl, rgt = hr;
+            else t = vt, b = vb;
+        }
+    }
+    LabelPlace p;
+    p.cx = (l + rgt) / 2;
+    p.cy = (t + b) / 2;
+    auto fits = [&](double w, double h, double size) {
+        auto lines = eng::layoutText(text, w, [&](const std::string& s) { return r.measureText("", size, s); });
+        if (static_cast<double>(lines.size()) * r.lineHeight("", size) > h) return false;
+        for (const auto& ln : lines)
+            if (r.measureText("", size, ln) > w) return false;
+        return true;
+    };
+    auto tryDown = [&](double w, double h, double from, double to, double rot) {
+        for (double size = from; size >= to - 1e-9; size -= kSizeStep) {
+            if (!fits(w, h, size)) continue;
+            p.w = w, p.h = h, p.size = size, p.rotation = rot;
+            return true;
+        }
+        return false;
+    };
+    const double usual = ja ? 12 : 10, w = rgt - l, h = b - t;
+    if (tryDown(w, h, usual, kUprightMin, 0)) return p;
+    if (h > w && tryDown(h, w, usual, kSmallestSize, -90)) return p;
+    if (tryDown(w, h, kUprightMin - kSizeStep, kSmallestSize, 0)) return p;
+    p.w = w, p.h = h, p.size = kSmallestSize;  // nothing fits: the smallest, upright
+    return p;
+}
 
 int Hall::floorOf(int room) {
     if (room <= 8) return 1;
@@ -142,15 +194,26 @@ void Hall::buildObjects() {
     for (int room = 1; room <= stage_count; ++room) {
         const RoomPlace& at = kRooms[room];
         eng::ButtonSpec spec{"img/btn/stageBtn_1.jpg", "", at.w, at.h};
-        spec.label = game.getString(stageNameKey(room));
-        spec.font_size = ja ? 12 : 10;
-        spec.label_color = spec.label_pressed = {0, 0, 0, 1};
         auto& btn = room_btn_[room];
         btn = eng::Button::make(e, &view(), spec);
         btn->x = at.left + at.w / 2;
         btn->y = at.top + at.h / 2;
         btn->alpha = kRoomBtnAlpha;
         btn->on_release = [this, room](eng::Button&) { enterRoom(room); };
+
+        // The name lies over the translucent button at full strength, so that it reads.
+        const std::string name = game.getString(stageNameKey(room));
+        const LabelPlace lp = labelPlace(room, ja, name, e.renderer());
+        auto& label = label_[room];
+        label = eng::newText(&view(), name, lp.cx, lp.cy, lp.w, 0, "", lp.size);
+        auto lines = eng::layoutText(name, lp.w, [&](const std::string& ln) {
+            return e.renderer().measureText("", lp.size, ln);
+        });
+        label->height = static_cast<double>(lines.size()) * e.renderer().lineHeight("", lp.size);
+        label->rotation = lp.rotation;
+        label->align = eng::Align::Center;
+        label->color = {0, 0, 0, 1};
+        label->name = stageNameKey(room);
 
         auto& bat = bat_[room];
         bat = eng::newImage(&view(), "img/hall/bat.png", 25, 15);
@@ -193,6 +256,7 @@ void Hall::showFloor(int floor) {
     for (int room = 1; room <= stage_count; ++room) {
         const bool here = floorOf(room) == floor;
         room_btn_[room]->visible = here;
+        label_[room]->visible = here;
         bat_[room]->visible = here && game.state.stage_flag[room] == 0;
         door_[room]->visible = room == kSecretRoom ? floor == kSecretRoomDoorFloor : here;
     }
@@ -247,8 +311,9 @@ void Hall::enterRoom(int room) {
     }
     game.changeScene("stage" + num(room) + ".view1", eng::Effect::Fade, 500,
                      eng::Params{{"old_scene_ID", "hall"}});
-    // The entered view has set `stage` and `view` by now: the store names the room, its view
-    // and the form together, so that it never holds the room with the hall's view 0.
+    // The entered view has set `stage` and `view` by now: the store names the room, its first
+    // view and the form together, so that no moment leaves it naming a room with the hall's
+    // view 0, which is no scene.
     game.store->SAVE_EVENT({0, 1});
 }
 
@@ -301,6 +366,7 @@ void Hall::toggleMinimise() {
     for (int n = 1; n <= 2; ++n) stairs_[n]->alpha = minimised_ ? off : 1;
     for (int room = 1; room <= stage_count; ++room) {
         room_btn_[room]->alpha = minimised_ ? off : kRoomBtnAlpha;
+        label_[room]->alpha = minimised_ ? off : 1;
         door_[room]->alpha = minimised_ ? off : 1;
         bat_[room]->alpha = minimised_ ? off : 1;
     }
@@ -309,6 +375,7 @@ void Hall::toggleMinimise() {
 
 void Hall::toTitle() {
     if (changing_) return;
+    game.leavePlay();
     game.playSounds(gateSE, "SE");
     game.stopSounds(stage_selectBGM, "BGM");
     game.changeScene("title", eng::Effect::Fade, 500, eng::Params{{"old_scene_ID", "hall"}});

@@ -19,6 +19,17 @@ class Hall : public GameScene {
     // The key that opens a room's door, 0 for a room that is never locked.
     static int keyOf(int room);
 
+    // Where a room's name is written: a box inside its button that leaves the door icon free,
+    // and the largest size (from the usual one down) at which the name fits it in whole lines.
+    // A button too narrow for the name turns it to run upwards along its length.
+    struct LabelPlace {
+        double cx = 0, cy = 0;  // the box's centre on the canvas
+        double w = 0, h = 0;    // the box, before any turn
+        double size = 0;
+        double rotation = 0;    // 0, or -90
+    };
+    static LabelPlace labelPlace(int room, bool ja, const std::string& text, eng::Renderer& r);
+
     void sceneCreate(const eng::Params& p) override;
     void sceneEnter(const eng::Params& p) override;
     void sceneExit() override;
@@ -29,6 +40,7 @@ class Hall : public GameScene {
     eng::Image* map(int floor) { return map_[floor].get(); }
     eng::Button* stairs(int n) { return stairs_[n].get(); }
     eng::Button* roomButton(int room) { return room_btn_[room].get(); }
+    eng::Text* roomLabel(int room) { return label_[room].get(); }
     eng::Image* bat(int room) { return bat_[room].get(); }
     eng::Image* door(int room) { return door_[room].get(); }
     eng::Button* minimiseToggle() { return minimise_.get(); }
@@ -54,6 +66,7 @@ class Hall : public GameScene {
     std::array<std::shared_ptr<eng::Button>, 3> stairs_{};
     std::array<std::shared_ptr<eng::Button>, 18> room_btn_{};
     std::array<std::shared_ptr<eng::Image>, 18> bat_{}, door_{};
+    std::array<std::shared_ptr<eng::Text>, 18> label_{};
     std::shared_ptr<eng::Button> minimise_, title_;
     std::shared_ptr<eng::Image> howto_;
     bool minimised_ = false;

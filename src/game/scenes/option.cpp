@@ -83,27 +83,27 @@ class OptionScene : public GameScene {
         game.playSounds(cursorSE, "SE");
         game.setMaskFlag("");
         engine().setActivityIndicator(true);
-        engine().alerts.show("", game.getString("deleteAlert"),
-                             {game.getString("delete"), game.getString("Cancel")},
-                             [this](const eng::AlertResult& r) {
-                                 if (r.dismissed || r.index != 1) {
-                                     // Cancelled, or closed without a choice: nothing deleted.
-                                     game.maskHide();
-                                     engine().setActivityIndicator(false);
-                                     return;
-                                 }
-                                 // A delete that did not land leaves the game as it was.
-                                 const bool done = game.store && game.store->DELETE_DATA();
-                                 if (done) game.store->LOAD_EVENT();
-                                 timer(1, [this, done](int) { deleted(done); });
-                             });
+        alert("", game.getString("deleteAlert"),
+              {game.getString("delete"), game.getString("Cancel")},
+              [this](const eng::AlertResult& r) {
+                  if (r.dismissed || r.index != 1) {
+                      // Cancelled, or closed without a choice: nothing deleted.
+                      game.maskHide();
+                      engine().setActivityIndicator(false);
+                      return;
+                  }
+                  // A delete that did not land leaves the game as it was.
+                  const bool done = game.store && game.store->DELETE_DATA();
+                  if (done) game.store->LOAD_EVENT();
+                  timer(1, [this, done](int) { deleted(done); });
+              });
     }
 
     void deleted(bool done) {
         engine().setActivityIndicator(false);
         game.playSounds(damageSE, "SE");
-        engine().alerts.show("", game.getString(done ? "delete_complete" : "delete_failed"),
-                             {"OK"}, [this](const eng::AlertResult&) { game.maskHide(); });
+        alert("", game.getString(done ? "delete_complete" : "delete_failed"), {"OK"},
+              [this](const eng::AlertResult&) { game.maskHide(); });
     }
 
     std::shared_ptr<eng::Image> bgm_off_, se_off_;

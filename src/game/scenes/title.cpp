@@ -75,13 +75,12 @@ class TitleScene : public GameScene {
     }
 
     void askReview() {
-        engine().alerts.show("", game.getString("reviewAlert"),
-                             {game.getString("review_OK"), game.getString("review_Cancel")},
-                             [this](const eng::AlertResult& r) {
-                                 if (!r.dismissed && r.index == 1)
-                                     engine().openURL(game.options.review_url);
-                                 clearMask();
-                             });
+        alert("", game.getString("reviewAlert"),
+              {game.getString("review_OK"), game.getString("review_Cancel")},
+              [this](const eng::AlertResult& r) {
+                  if (!r.dismissed && r.index == 1) game.openStorePage(game.options.review_page);
+                  clearMask();
+              });
     }
 
     void onPlay() {
@@ -112,7 +111,8 @@ class TitleScene : public GameScene {
 
     void onHint() {
         game.playSounds(cursorSE, "SE");
-        game.hintChoice({}, [this](const eng::AlertResult&) { clearMask(); });
+        game.hintChoice(
+            {}, [this](const eng::AlertResult&) { clearMask(); }, owner());
     }
 
     bool seen(int story) const { return game.state.story_flag[story] == 1; }
@@ -129,28 +129,27 @@ class TitleScene : public GameScene {
         if (seen(storyID_ED1)) label[5] = game.getString("story_ED1");
 
         if (!seen(storyID_OP)) {
-            engine().alerts.show("", game.getString("storyAlert2"), {game.getString("story_back")},
-                                 [this](const eng::AlertResult&) { clearMask(); });
+            alert("", game.getString("storyAlert2"), {game.getString("story_back")},
+                  [this](const eng::AlertResult&) { clearMask(); });
             return;
         }
         bool any_ending =
             seen(storyID_ED1) || seen(storyID_ED2) || seen(storyID_ED3) || seen(storyID_ED4);
         std::vector<std::string> buttons{game.getString("story_cancel"), label[1]};
         if (any_ending) buttons.push_back(game.getString("story_ED"));
-        engine().alerts.show("", game.getString("storyAlert"), buttons,
-                             [this, label](const eng::AlertResult& r) {
-                                 if (!r.dismissed && r.index == 2) {
-                                     game.changeScene("first_event", eng::Effect::Fade, 1000,
-                                                      eng::Params{{"next_scene_ID", "title"}});
-                                 } else if (!r.dismissed && r.index == 3) {
-                                     timer(1, [this, label](int) { endingsAlert(label); });
-                                 }
-                                 clearMask();
-                             });
+        alert("", game.getString("storyAlert"), buttons, [this, label](const eng::AlertResult& r) {
+            if (!r.dismissed && r.index == 2) {
+                game.changeScene("first_event", eng::Effect::Fade, 1000,
+                                 eng::Params{{"next_scene_ID", "title"}});
+            } else if (!r.dismissed && r.index == 3) {
+                timer(1, [this, label](int) { endingsAlert(label); });
+            }
+            clearMask();
+        });
     }
 
     void endingsAlert(const std::array<std::string, 6>& label) {
-        engine().alerts.show(
+        alert(
             "", game.getString("storyAlert"),
             {game.getString("story_cancel"), label[2], label[3], label[4], label[5]},
             [this](const eng::AlertResult& r) {

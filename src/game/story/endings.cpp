@@ -75,8 +75,9 @@ std::vector<Page> trunkOpening(int story_id) {
 }
 
 void trunkFadeOut(StoryPlayer& p, std::function<void()> done) {
-    // The night form leaves her, in play and in a replay alike; memory only, never saved.
-    p.game.state.chara_flag = 1;
+    // The night form leaves her; memory only, never saved. A replay from the title leaves the
+    // game under way as it was: its form may be one the room it was saved in does not allow.
+    if (p.reviewFlag() == 1) p.game.state.chara_flag = 1;
     p.game.playSounds(wingSE, "SE");
     p.tween(p.picture(2), {.alpha = 0.0}, 3000);
     p.tween(p.picture(3), {.alpha = 0.0}, 3000, 0, std::move(done));

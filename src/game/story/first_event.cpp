@@ -163,11 +163,7 @@ StoryScript firstEventScript() {
         // The title music plays on until page 12; a skip before it must still end it.
         p.game.stopSounds(titleBGM, "BGM");
         p.game.stopSounds(footstep2SE, "SE");
-        if (p.markSeen()) {
-            // Room 1 counts as entered from here on.
-            p.game.state.stage_flag[1] = 1;
-            if (p.game.store) p.game.store->saveStageEntered(1);
-        }
+        p.markSeen(1);  // room 1 counts as entered from here on
     };
     return s;
 }

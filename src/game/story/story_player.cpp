@@ -209,12 +209,13 @@ void StoryPlayer::pop(const eng::ObjPtr& o) {
     tween(o, {.xscale = 1.0, .yscale = 1.0}, 200, 200);
 }
 
-bool StoryPlayer::markSeen() {
+bool StoryPlayer::markSeen(int room_entered) {
     const int id = script_.story_id;
     if (game.state.story_flag[id] != 0) return false;
     game.state.story_flag[id] = 1;
-    // The result is ignored: a failed write leaves the mark in memory for this run.
-    if (game.store) game.store->saveStorySeen(id);
+    if (room_entered != 0) game.state.stage_flag[room_entered] = 1;
+    // The result is ignored: a failed write leaves the marks in memory for this run.
+    if (game.store) game.store->saveStorySeen(id, room_entered);
     return true;
 }
 

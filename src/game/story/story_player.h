@@ -132,8 +132,9 @@ class StoryPlayer : public GameScene {
     void cancelList(const std::string& list);
     // The page timer (cancelled when the scene is left).
     void pageTimer(double ms, std::function<void()> fn);
-    // Sets the story's seen mark when it is not set yet; true when it was written.
-    bool markSeen();
+    // Sets the story's seen mark when it is not set yet, and with it the entered mark of
+    // `room_entered` (0: none), both in one write; true when they were written.
+    bool markSeen(int room_entered = 0);
     // The pop: up to full alpha at scale 1.2 over 200, then back to size over 200.
     void pop(const eng::ObjPtr& o);
 

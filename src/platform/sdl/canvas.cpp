@@ -33,6 +33,22 @@ void fitWindow(int want_w, int want_h, int usable_w, int usable_h, int& w, int& 
     h = std::max(1, int(std::floor(want_h * k + 1e-9)));
 }
 
+void keepShape(int w, int h, int prev_w, int prev_h, int max_w, int max_h, int& out_w, int& out_h) {
+    const double kw = Engine::kWidth, kh = Engine::kHeight;
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    const double dw = prev_w > 0 ? std::fabs(double(w) / prev_w - 1) : 1;
+    const double dh = prev_h > 0 ? std::fabs(double(h) / prev_h - 1) : 0;
+    double nw = w, nh = h;
+    if (dw >= dh) nh = w * kh / kw;
+    else nw = h * kw / kh;
+    double k = 1;
+    if (max_w > 0) k = std::min(k, max_w / nw);
+    if (max_h > 0) k = std::min(k, max_h / nh);
+    out_w = std::max(1, int(std::lround(nw * k)));
+    out_h = std::max(1, int(std::lround(nh * k)));
+}
+
 void boundsOf(const Affine& m, double w, double h, double& x0, double& y0, double& x1,
               double& y1) {
     double xs[4], ys[4];

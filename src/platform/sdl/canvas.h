@@ -24,6 +24,11 @@ Affine canvasToPixels(int out_w, int out_h);
 // The default window: want_w x want_h, shrunk (keeping its shape) to fit the usable area.
 void fitWindow(int want_w, int want_h, int usable_w, int usable_h, int& w, int& h);
 
+// The window brought back to the canvas's shape after the user made it w x h from
+// prev_w x prev_h: the side that moved more (relatively) leads, the other follows, and the
+// result stays within max_w x max_h when those are above 0.
+void keepShape(int w, int h, int prev_w, int prev_h, int max_w, int max_h, int& out_w, int& out_h);
+
 // An object's local box (0,0)-(w,h) under `m` (already in output pixels), as SDL draws it: a
 // destination rectangle rotated by `angle` degrees clockwise about its centre, maybe flipped.
 struct Quad {

@@ -127,6 +127,7 @@ SdlApp::SdlApp(const SdlOptions& o) : opts_(o) {
         error_ = std::string("window: ") + SDL_GetError();
         return;
     }
+    SDL_GetWindowSize(window_, &shape_w_, &shape_h_);
     // A screenshot is drawn by the software renderer: the same pixels on every machine.
     Uint32 flags = shot ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
     sdl_renderer_ = SDL_CreateRenderer(window_, -1, flags);
@@ -191,6 +192,32 @@ CanvasMap SdlApp::windowMap() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     return CanvasMap{double(w), double(h)};
+}
+
+void SdlApp::keepWindowShape(bool maximised) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    int max_w = 0, max_h = 0;
+    SDL_Rect usable;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0) {
+        max_w = usable.w;
+        max_h = usable.h - kDecorationH;
+    }
+    int nw = w, nh = h;
+    if (maximised) {
+        // A maximised window takes the screen's shape; the largest window of the canvas's own
+        // shape takes its place, in the middle of the screen.
+        SDL_RestoreWindow(window_);
+        if (max_w > 0 && max_h > 0) keepShape(max_w, max_h, 0, 0, max_w, max_h, nw, nh);
+        else keepShape(w, h, 0, 0, 0, 0, nw, nh);
+    } else {
+        keepShape(w, h, shape_w_, shape_h_, max_w, max_h, nw, nh);
+    }
+    shape_w_ = nw;
+    shape_h_ = nh;
+    if (nw != w || nh != h || maximised) SDL_SetWindowSize(window_, nw, nh);
+    if (maximised) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void SdlApp::touchAt(Phase phase, double cx, double cy, int id) { engine_->touch(phase, cx, cy, id); }
@@ -276,6 +303,13 @@ void SdlApp::handleEvent(const SDL_Event& ev) {
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: close(); break;
+                // The canvas stretches to fill the window: the window keeps the canvas's shape.
+                case SDL_WINDOWEVENT_RESIZED:
+                    if (!shot) keepWindowShape(false);
+                    break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (!shot) keepWindowShape(true);
+                    break;
                 // A screenshot must not depend on what the window manager does with focus.
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:

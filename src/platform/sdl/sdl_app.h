@@ -72,6 +72,8 @@ private:
     void touchAt(Phase phase, double cx, double cy, int id);
     int fingerId(SDL_FingerID f, bool create);
     CanvasMap windowMap() const;
+    // After the user resized or maximised the window: back to the canvas's shape.
+    void keepWindowShape(bool maximised);
     int runScreenshot();
 
     SdlOptions opts_;
@@ -88,6 +90,7 @@ private:
     bool mouse_down_ = false;
     std::map<SDL_FingerID, int> fingers_;
     bool suspended_ = false, closed_ = false;
+    int shape_w_ = 0, shape_h_ = 0;  // the window's size as last kept
 };
 
 // Opens the window, lets `boot` build the first scene on the engine, then runs the loop.

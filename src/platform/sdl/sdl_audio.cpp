@@ -15,7 +15,9 @@ SdlAudio::SdlAudio() {
     }
     subsystem_ = true;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The mixer changes a fading gain once per buffer: a short buffer makes the music's fades
+    // several small steps rather than one jump.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
         error_ = Mix_GetError();
         return;
     }
@@ -80,6 +82,11 @@ Mix_Chunk* SdlAudio::silence() {
     return silence_;
 }
 
+bool SdlAudio::musicPlaying() {
+    // Music that is fading out has been stopped: only its ramp is left.
+    return Mix_PlayingMusic() && Mix_FadingMusic() != MIX_FADING_OUT;
+}
+
 Mix_Chunk* SdlAudio::chunkOf(Sound& s) {
     // A stream played on an effect channel is decoded whole the first time.
     if (!s.chunk && !s.chunk_tried) {
@@ -96,32 +103,40 @@ void SdlAudio::play(int handle, int channel, int loops) {
                    : nullptr;
     if (channel == 1 && s && s->music) {
         Mix_HaltChannel(mixChannel(1));
-        if (Mix_PlayMusic(s->music, musicLoops(loops)) == 0) music_handle_ = handle;
+        // The mixer holds a new start, in 100 ms sleeps, until a running fade-out ends: end it.
+        if (Mix_FadingMusic() == MIX_FADING_OUT) Mix_HaltMusic();
+        // The fade-in touches only the first pass: the loops that follow run on seamlessly.
+        if (Mix_FadeInMusic(s->music, musicLoops(loops), kMusicFadeInMs) == 0) music_handle_ = handle;
         return;
     }
     Mix_Chunk* c = s ? chunkOf(*s) : nullptr;
     if (!c) c = silence();
     if (!c) return;
-    if (channel == 1) Mix_HaltMusic();
+    if (channel == 1) stopMusic();
     Mix_PlayChannel(mixChannel(channel), c, loops < 0 ? -1 : loops);
 }
 
 void SdlAudio::stop(int channel) {
     if (!open_ || channel < 1 || channel > Audio::kChannels) return;
-    if (channel == 1) Mix_HaltMusic();
+    if (channel == 1) stopMusic();
     Mix_HaltChannel(mixChannel(channel));
+}
+
+void SdlAudio::stopMusic() {
+    // A ramp rather than a cut mid-wave; paused music makes no sound and can simply go.
+    if (Mix_PausedMusic() || Mix_FadeOutMusic(kMusicFadeOutMs) == 0) Mix_HaltMusic();
 }
 
 void SdlAudio::rewind(int handle) {
     if (!open_ || handle < 1 || handle > static_cast<int>(sounds_.size())) return;
     // A chunk always starts from its beginning; only the music has a position to reset.
     const Sound& s = sounds_[static_cast<size_t>(handle - 1)];
-    if (s.music && handle == music_handle_ && Mix_PlayingMusic()) Mix_RewindMusic();
+    if (s.music && handle == music_handle_ && musicPlaying()) Mix_RewindMusic();
 }
 
 bool SdlAudio::busy(int channel) const {
     if (!open_ || channel < 1 || channel > Audio::kChannels) return false;
-    if (channel == 1 && Mix_PlayingMusic()) return true;
+    if (channel == 1 && musicPlaying()) return true;
     return Mix_Playing(mixChannel(channel)) != 0;
 }
 

@@ -33,6 +33,13 @@ public:
     // A suspended application makes no sound.
     void pauseAll(bool paused);
 
+    // Music comes in over kMusicFadeInMs and goes over kMusicFadeOutMs, so that neither its
+    // first sample nor the one it is stopped at clicks; the mixer steps a fade once per buffer
+    // of kBufferFrames (about 12 ms), so these are four or five steps.
+    static constexpr int kBufferFrames = 512;
+    static constexpr int kMusicFadeInMs = 45;
+    static constexpr int kMusicFadeOutMs = 35;
+
     // The engine's loop count (-1 forever, n plays n + 1 times) as Mix_PlayMusic's.
     static int musicLoops(int loops) { return loops < 0 ? -1 : loops + 1; }
     // The mixer channel behind an engine channel; mixer channel 0 carries a chunk played on
@@ -48,6 +55,8 @@ private:
         bool chunk_tried = false;
     };
     Mix_Chunk* chunkOf(Sound& s);
+    void stopMusic();
+    static bool musicPlaying();
     Mix_Chunk* silence();
 
     bool open_ = false;

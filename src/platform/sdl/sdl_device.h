@@ -39,8 +39,13 @@ public:
     const std::shared_ptr<Group>& webPanel() const { return panel_; }
 
     // What the browser is given for a web view address: http(s) as it is, a page of the
-    // resources as a file:// URL; empty when there is nothing to open.
+    // resources (relative, or a file:// address of a file inside the resource folders) as a
+    // file:// URL; empty when there is nothing to open, or a local file lies elsewhere.
     std::string browserAddress(const std::string& url) const;
+    // The real path of a regular file inside one of the resource folders; empty otherwise.
+    std::string resourceFile(const std::string& path) const;
+    // One line of text cut in the middle, with an ellipsis, to fit `width` at `size`.
+    std::string fitLine(const std::string& line, double width, double size) const;
     static std::string fileUrl(const std::string& absolute_path);
 
 private:

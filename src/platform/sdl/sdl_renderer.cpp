@@ -340,18 +340,19 @@ void SdlRenderer::drawCustom(const Custom& c, const Affine& m, double alpha) {
     if (c.tag != "spinner") return;
     Affine px = to_px_ * m;
     double w = c.width, h = c.height, k = std::min(w, h);
-    // The backing square stays upright; only the spokes turn.
-    double cx, cy;
-    px.apply(w / 2, h / 2, cx, cy);
-    Affine upright = Affine::translate(cx, cy) * Affine::scale(std::hypot(px.a, px.b), std::hypot(px.c, px.d)) *
-                     Affine::translate(-w / 2, -h / 2);
-    fillQuad(upright, w, h, Color{0, 0, 0, 0.55f}, alpha);
-    // Twelve spokes, brightest at the leading one; the object's rotation turns them.
-    double sw = k * 0.08, len = k * 0.18, r_out = k * 0.40;
-    for (int i = 0; i < 12; ++i) {
-        Affine s = px * Affine::translate(w / 2, h / 2) * Affine::rotateDeg(i * 30.0) *
-                   Affine::translate(-sw / 2, -r_out);
-        fillQuad(s, sw, len, Color{1, 1, 1, float(0.2 + 0.8 * (i + 1) / 12.0)}, alpha);
+    // Twelve spokes, brightest at the leading one; the object's rotation turns them. Each has a
+    // dark rim of its own, so it reads on light and dark pictures alike without a box behind.
+    double sw = k * 0.08, len = k * 0.18, r_out = k * 0.40, rim = k * 0.035;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 12; ++i) {
+            double a = 0.2 + 0.8 * (i + 1) / 12.0;
+            Affine s = px * Affine::translate(w / 2, h / 2) * Affine::rotateDeg(i * 30.0);
+            if (pass == 0)
+                fillQuad(s * Affine::translate(-sw / 2 - rim, -r_out - rim), sw + 2 * rim, len + 2 * rim,
+                         Color{0, 0, 0, float(0.55 * a)}, alpha);
+            else
+                fillQuad(s * Affine::translate(-sw / 2, -r_out), sw, len, Color{1, 1, 1, float(a)}, alpha);
+        }
     }
 }
 

@@ -48,22 +48,39 @@ TEST(StartUp, SuspendDuringTheLogoWritesNothingAfterwardsPartsSixAndSeven) {
     l.rt.e().lifecycle(eng::Lifecycle::Suspend);
     l.rt.e().lifecycle(eng::Lifecycle::Exit);
     EXPECT_FALSE(fs::exists(l.db()));
-    EXPECT_FALSE(l.has("console SAVE_EVENT"));
     l.rt.wait(3000);
-    int before = l.count("console SAVE_EVENT");
-    // Change the switches in memory: only the suspend save can put them in the store.
-    l.app->game().state.BGM_flag = 0;
-    l.app->game().state.step[3][2] = 7;
-    l.rt.e().lifecycle(eng::Lifecycle::Suspend);
-    EXPECT_EQ(l.count("console SAVE_EVENT"), before + 1);
     ASSERT_TRUE(fs::exists(l.db()));
     EXPECT_EQ(l.row("SELECT COUNT(*) FROM sqlite_master WHERE type='table'", {}), 12);
+    GameState& s = l.app->game().state;
+    const int stored_stage = l.row("SAVE", "STAGE", 1);
+    // Changed in memory only: the sound switches and a counter are what the saves must write;
+    // an item and the room are not theirs to write.
+    auto change = [&](int bgm, int counter) {
+        s.BGM_flag = bgm;
+        s.step[4][2] = counter;  // grams of water: 7 and 8 are in range
+        s.item_flag[25] = 1;
+        s.stage = 7;
+    };
+    auto expectStored = [&](int bgm, int counter) {
+        EXPECT_EQ(l.row("SOUND", "ON_OFF", 1), bgm);
+        EXPECT_EQ(l.row("STEP", "FLAG", 2, 4), counter);
+        EXPECT_EQ(l.row("ITEM", "FLAG", 25), 0);
+        EXPECT_EQ(l.row("SAVE", "STAGE", 1), stored_stage);
+    };
+    change(0, 7);
+    l.rt.e().lifecycle(eng::Lifecycle::Suspend);
+    expectStored(0, 7);
     l.rt.e().lifecycle(eng::Lifecycle::Resume);
+    change(1, 8);
     l.rt.e().lifecycle(eng::Lifecycle::Exit);
-    EXPECT_EQ(l.count("console SAVE_EVENT"), before + 2);
-    // The written values come back in a new run.
-    Launch again;
-    (void)again;
+    expectStored(1, 8);
+    // The written values come back in a new run on the same folder.
+    Harness again({.boot = Boot::Launch, .platform = "Android", .data_dir = l.dir});
+    again.rt.wait(3600);
+    ASSERT_TRUE(again.app->game().frameLoaded());
+    EXPECT_EQ(again.app->game().state.BGM_flag, 1);
+    EXPECT_EQ(again.app->game().state.step[4][2], 8);
+    EXPECT_EQ(again.app->game().state.item_flag[25], 0);
 }
 
 TEST(StartUp, BackKeyAsksToQuit) {
@@ -85,14 +102,19 @@ TEST(StartUp, BackKeyAsksToQuit) {
     l.rt.e().key("back", eng::KeyPhase::Down);
     l.rt.e().key("back", eng::KeyPhase::Up);
     EXPECT_EQ(l.count("alert alert_exit | OK | Cancel"), 1);
-    int saves = l.count("console SAVE_EVENT");
+    // Cancel writes nothing; OK writes the switches and the counters before it quits.
+    GameState& s = l.app->game().state;
+    s.SE_flag = 0;
+    s.step[9][1] = 3;
     ASSERT_TRUE(l.rt.e().alerts.choose(2));
     EXPECT_FALSE(l.rt.e().quitRequested());
-    EXPECT_EQ(l.count("console SAVE_EVENT"), saves);
+    EXPECT_EQ(l.row("SOUND", "ON_OFF", 2), 1);
+    EXPECT_EQ(l.row("STEP", "FLAG", 1, 9), 0);
     l.rt.e().key("back", eng::KeyPhase::Down);
     l.rt.e().key("back", eng::KeyPhase::Up);
     ASSERT_TRUE(l.rt.e().alerts.choose(1));
-    EXPECT_EQ(l.count("console SAVE_EVENT"), saves + 1);
+    EXPECT_EQ(l.row("SOUND", "ON_OFF", 2), 0);
+    EXPECT_EQ(l.row("STEP", "FLAG", 1, 9), 3);
     EXPECT_TRUE(l.rt.e().quitRequested());
     EXPECT_TRUE(l.rt.device.quit_called);
 }
@@ -103,9 +125,12 @@ TEST(StartUp, LanguageRule) {
                    Case{"", "en"}, Case{"jav", "en"}}) {
         EXPECT_EQ(MainModule::chooseLanguage(c.device), c.lang) << c.device;
     }
-    Launch l("Android", "fr");
-    EXPECT_EQ(l.app->game().state.langSetting, "en");
-    EXPECT_EQ(l.app->game().strings.language(), "en");
+    // The pictures (`langSetting`) and the texts (the string table) agree, region or not.
+    for (Case c : {Case{"fr", "en"}, Case{"ja-JP", "ja"}, Case{"ja_JP", "ja"}, Case{"ja", "ja"}}) {
+        Launch l("Android", c.device);
+        EXPECT_EQ(l.app->game().state.langSetting, c.lang) << c.device;
+        EXPECT_EQ(l.app->game().strings.language(), c.lang) << c.device;
+    }
 }
 
 TEST(Adverts, AndroidBannerStates) {
@@ -142,10 +167,18 @@ TEST(Adverts, IosBannerByLanguage) {
     calls.clear();
     ja.app->game().adverts.AdNetworkSetting(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"networkPause", "networkErase", "platformHide"}));
-    Launch en("iOS", "en");
-    en.rt.ads.calls.clear();
-    en.app->game().adverts.refreshWebAdNetwork(true);
-    EXPECT_EQ(en.rt.ads.calls, (std::vector<std::string>{"platformShow 0 0"}));
+    // The banner follows the same language rule as the texts: a region is no other language,
+    // and a language that merely starts with "ja" is not Japanese.
+    for (const char* lang : {"en", "ja-JP", "jav"}) {
+        SCOPED_TRACE(lang);
+        Launch other("iOS", lang);
+        other.rt.ads.calls.clear();
+        other.app->game().adverts.refreshWebAdNetwork(true);
+        std::vector<std::string> want = {"platformShow 0 0"};
+        if (std::string(lang) == "ja-JP")
+            want = {"networkErase", "networkDraw " + s.ios_key + " " + s.ios_spot + " 0 0"};
+        EXPECT_EQ(other.rt.ads.calls, want);
+    }
 }
 
 TEST(Adverts, HouseBannerTapRotateAndVisibility) {

@@ -398,6 +398,18 @@ TEST_F(Store, SingleRowWritesTouchOnlyTheirRows) {
         {"room entered",
          [](SaveStore& st, GameState&) { return st.saveStageEntered(17); },
          {"STAGE:17|1"}},
+        {"story seen with its room entered",
+         [](SaveStore& st, GameState&) { return st.saveStorySeen(storyID_OP, 1); },
+         {"STORY:0|1", "STAGE:1|1"}},
+        {"item with a counter of the room",
+         [](SaveStore& st, GameState& s) {
+             s.stage = 11;
+             s.item_flag[20] = 1;
+             s.step[11][2] = 1;
+             s.step[11][1] = 1;  // not asked for: stays as stored
+             return st.saveItemAndStep(20, 2);
+         },
+         {"ITEM:20|1", "STEP:11|2|1"}},
         {"item state",
          [](SaveStore& st, GameState& s) {
              s.item_flag[25] = 3;

@@ -122,6 +122,9 @@ TEST(StringKeys, EveryKeyTheCodeAsksForIsInBothFiles) {
     for (const Family& f : kFamilies)
         for (int n = f.first; n <= f.last; ++n) needed.insert(f.prefix + std::to_string(n));
     for (const std::string& k : lineLiterals(OSTREL_SOURCE_DIR)) needed.insert(k);
+    // The bag's and the menus' own texts, which the table lists whether or not a rule shows them.
+    for (const char* k : {"item_notuse", "item_notget", "no_item", "no_key", "no_notebook"})
+        needed.insert(k);
 
     for (const std::string file : {"strings.i18n", "strings_ja.i18n"}) {
         const std::set<std::string> have = keysInFile(file);

@@ -33,7 +33,9 @@ TEST(Strings, LanguageChoosesTheFile) {
     const std::vector<Case> cases = {
         {"ja", "ja", "strings_ja.i18n", "はい"}, {"en", "en", "strings.i18n", "Yes"},
         {"fr", "en", "strings.i18n", "Yes"},     {"", "en", "strings.i18n", "Yes"},
-        {"JA", "en", "strings.i18n", "Yes"},     {"ja-JP", "en", "strings.i18n", "Yes"},
+        {"JA", "en", "strings.i18n", "Yes"},     {"ja-JP", "ja", "strings_ja.i18n", "はい"},
+        {"ja_JP", "ja", "strings_ja.i18n", "はい"}, {"jav", "en", "strings.i18n", "Yes"},
+        {"en-JP", "en", "strings.i18n", "Yes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("device language '" + c.device + "'");

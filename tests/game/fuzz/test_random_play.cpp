@@ -1,12 +1,15 @@
 // Random play from a new game: taps, drags, waits, alert answers and the back key for half an
-// hour of virtual time. Fails on a crash, a thrown error, or a broken invariant of the state
-// or the save store. Quitting through the back key relaunches on the same data folder.
+// hour of virtual time, with a finger now and then held down across timers and scene changes
+// and buttons pressed while a scene changes. Fails on a crash, a thrown error, or a broken
+// invariant of the state, the screen or the save store. Quitting through the back key
+// relaunches on the same data folder.
 #include <iostream>
 #include <map>
 #include <random>
 #include <set>
 
 #include "../harness.h"
+#include "game/rooms/common/room.h"
 
 using namespace ostrel;
 using namespace ostrel::testing;
@@ -58,6 +61,79 @@ void checkState(const GameState& s, double at) {
     ASSERT_LE(s.itemSelect_flag, item_count);
 }
 
+// The scene the title's Play leads to from this state.
+std::string playTarget(const GameState& s) {
+    if (s.game_step == 0) return "first_event";
+    if (s.stage == 0) return "hall";
+    return "stage" + std::to_string(s.stage) + ".view" + std::to_string(s.view);
+}
+
+// The resume place of the store, as the title's Play would name it.
+std::string storedPlace(const std::string& db) {
+    StoreFile f(db);
+    const int stage = f.row("SELECT STAGE FROM SAVE WHERE ID = ?", {1});
+    const int view = f.row("SELECT VIEW FROM SAVE WHERE ID = ?", {1});
+    return stage == 0 ? "hall" : "stage" + std::to_string(stage) + ".view" + std::to_string(view);
+}
+
+// What the screen may show, whatever the player did: nothing of play over the title or a game
+// over, a Play that leads somewhere, and the view buttons of a ring view at rest.
+void checkScreen(Game& g, double at) {
+    SCOPED_TRACE("at " + std::to_string(static_cast<long>(at)) + " ms");
+    eng::Engine& e = g.engine;
+    const Overlay& o = *g.overlay;
+    const std::string scene = e.scenes.current();
+    if (e.scenes.transitioning() || e.scenes.changing()) return;
+    const bool outside = scene == "title" || scene == "game_over";
+    if (outside) {
+        SCOPED_TRACE(scene);
+        ASSERT_FALSE(o.word->visible) << o.word->text;
+        ASSERT_FALSE(o.wordSpace[1]->visible || o.wordSpace[2]->visible);
+        ASSERT_FALSE(o.poem->visible || o.poem_bg->visible);
+        ASSERT_FALSE(o.mask->visible);
+        ASSERT_FALSE(o.scrollView->visible || o.selectItemView_bg->visible);
+        ASSERT_FALSE(o.notebook->visible || o.key_bg[1]->visible);
+        ASSERT_FALSE(o.header_bg->visible || o.chara->visible || o.itemBtn->visible);
+        ASSERT_FALSE(o.leftBtn->visible || o.rightBtn->visible);
+        for (int n = 1; n <= item_count; ++n) ASSERT_FALSE(o.itemView[n]->visible) << "item " << n;
+        for (const auto& c : e.topLayer().children()) ASSERT_FALSE(c->shown()) << c->name;
+        if (e.alerts.open()) {
+            // The quit question is asked anywhere; the title asks its own questions.
+            std::set<std::string> allowed{g.getString("alert_exit")};
+            if (scene == "title")
+                for (const char* k : {"alert_hint_c", "reviewAlert", "storyAlert", "storyAlert2"})
+                    allowed.insert(g.getString(k));
+            ASSERT_TRUE(allowed.count(e.alerts.topMessage())) << e.alerts.topMessage();
+        }
+    }
+    if (scene == "hint") {
+        // The viewer's close strip stays free: nothing of the overlay lies over it.
+        ASSERT_FALSE(o.word->visible) << o.word->text;
+        ASSERT_FALSE(o.header_bg->visible || o.mask->visible || o.notebook->visible);
+    }
+    if (scene == "title") {
+        ASSERT_TRUE(e.scenes.isRegistered(playTarget(g.state))) << playTarget(g.state);
+    }
+
+    // A ring view at rest shows both view buttons, but where a room hides them on purpose.
+    auto* v = dynamic_cast<rooms::RoomView*>(e.scenes.find(scene));
+    if (!v || v->kind() != rooms::ViewKind::Ring) return;
+    const GameState& s = g.state;
+    const bool sub_open = v->downButton() && v->downButton()->visible;
+    const bool modal = e.alerts.open() || o.word->visible || o.mask->visible || o.poem->visible;
+    const bool on_purpose = (s.stage == 14 && s.brifhtLevel_stage[14] == 0) ||
+                            (s.stage == 5 && s.game_step == 4) ||
+                            (s.stage == 9 && g.timed_event_running) || s.stage == 17;
+    if (sub_open || modal || on_purpose) return;
+    ASSERT_TRUE(o.leftBtn->visible && o.rightBtn->visible)
+        << scene << " sub " << v->shownSub() << " step " << s.game_step;
+}
+
+// Where the overlay's buttons and the screens' own ones are: pressed while a scene changes.
+constexpr std::pair<double, double> kButtons[] = {
+    {35, 450}, {285, 450}, {160, 445}, {20, 75}, {59, 75}, {100, 75}, {35, 445}, {160, 360},
+    {160, 250}, {290, 30}};
+
 }  // namespace
 
 // Plays at random for `minutes` of virtual time from what `prepare` makes of a launched game.
@@ -76,7 +152,11 @@ static void randomPlay(const std::function<void(Game&)>& prepare, unsigned seed,
     ASSERT_EQ(counts.size(), 12u);
     double virtual_ms = 0;
     const double kLimit = minutes * 60 * 1000.0;
-    int actions = 0, relaunches = 0;
+    int actions = 0, relaunches = 0, holds = 0, presses_in_change = 0;
+    // A second finger held down for a while: its id, where it is, and how many actions it stays.
+    constexpr int kHeldFinger = 1;
+    int held_for = 0;
+    double held_x = 0, held_y = 0;
     auto uni = [&](double lo, double hi) {
         return std::uniform_real_distribution<double>(lo, hi)(rng);
     };
@@ -97,8 +177,19 @@ static void randomPlay(const std::function<void(Game&)>& prepare, unsigned seed,
         } else if (pick < 82) {
             double x = uni(0, 320), y = uni(0, 480);
             rt.drag(x, y, x + uni(-150, 150), y + uni(-60, 60), 6);
-        } else if (pick < 95) {
+        } else if (pick < 93) {
             rt.wait(uni(0, 1000));
+        } else if (pick < 95) {
+            if (held_for == 0) {
+                // Down now, up several seconds later, whatever happens meanwhile.
+                held_x = uni(0, 320), held_y = uni(0, 480);
+                rt.down(held_x, held_y, kHeldFinger);
+                held_for = std::uniform_int_distribution<int>(5, 60)(rng);
+                ++holds;
+            } else {
+                held_x = std::clamp(held_x + uni(-20, 20), 0.0, 320.0);
+                rt.move(held_x, held_y, kHeldFinger);
+            }
         } else if (pick < 96) {
             rt.e().key("back", eng::KeyPhase::Down);
             rt.e().key("back", eng::KeyPhase::Up);
@@ -106,13 +197,26 @@ static void randomPlay(const std::function<void(Game&)>& prepare, unsigned seed,
             rt.e().lifecycle(eng::Lifecycle::Suspend);
             rt.e().lifecycle(eng::Lifecycle::Resume);
         }
+        if (held_for > 0 && --held_for == 0) rt.up(held_x, held_y, kHeldFinger);
         rt.frames(1);
+        if (rt.e().scenes.transitioning() && pick % 2 == 0) {
+            const auto& b = kButtons[static_cast<size_t>(pick) % std::size(kButtons)];
+            rt.tap(b.first, b.second);
+            ++presses_in_change;
+        }
         virtual_ms += rt.e().now() - before;
         ++actions;
         checkState(run->app->game().state, virtual_ms);
+        checkScreen(run->app->game(), virtual_ms);
+        if (actions % 25 == 0 || rt.e().quitRequested()) {
+            const std::string place = storedPlace(db);
+            ASSERT_TRUE(place == "hall" || rt.e().scenes.isRegistered(place))
+                << place << " after " << actions << " actions";
+        }
         run->harvest(seen);
         if (::testing::Test::HasFatalFailure()) break;
         if (rt.e().quitRequested()) {
+            held_for = 0;
             run.reset();
             run = std::make_unique<Launched>(dir, static_cast<unsigned>(actions));
             ++relaunches;
@@ -126,7 +230,9 @@ static void randomPlay(const std::function<void(Game&)>& prepare, unsigned seed,
     EXPECT_EQ(rowCounts(db), counts);
     std::string names;
     for (auto& n : seen) names += n + " ";
-    std::cout << actions << " actions, " << relaunches << " relaunches; scenes: " << names << "\n";
+    std::cout << actions << " actions, " << relaunches << " relaunches, " << holds
+              << " held touches, " << presses_in_change << " presses during changes; scenes: "
+              << names << "\n";
 }
 
 TEST(RandomPlay, HalfAnHourOfRandomInputKeepsTheGameSound) { randomPlay({}, 20270101, 30); }
@@ -150,4 +256,40 @@ TEST(RandomPlay, HalfAnHourFromAGameUnderWay) {
                 g.changeScene("hall", eng::Effect::Fade, 500);
             },
             seed, 10);
+}
+
+// The same near the end of the game, where the timed events are: room 16's gate with its fire,
+// room 9's socket with the last crystal in hand (its quake) and room 17's finale.
+TEST(RandomPlay, FromTheUpperFloorsAndTheirTimedEvents) {
+    struct Start {
+        const char* scene;
+        int stage, view;
+    };
+    const Start starts[] = {{"stage16.view1", 16, 1}, {"stage9.view3", 9, 3}, {"stage17.view1", 17, 1}};
+    unsigned seed = 20270110;
+    for (const Start& at : starts) {
+        SCOPED_TRACE(at.scene);
+        for (int run = 0; run < 2; ++run)
+            randomPlay(
+                [at](Game& g) {
+                    auto& s = g.state;
+                    s.game_step = 9;
+                    for (int k = 1; k <= key_count; ++k) s.key_flag[k] = 1;
+                    for (int f = 1; f <= 3; ++f) s.brifhtLevel_hall[f] = 1;
+                    for (int room = 1; room <= stage_count; ++room) s.stage_flag[room] = 1;
+                    for (int m = 1; m <= notebook_count; ++m) s.notebook_flag[m] = 1;
+                    s.howto_flag = "none";
+                    s.story_flag[storyID_OP] = 1;
+                    s.step[16][1] = 1;  // the gate is open: the fire can start
+                    for (int i : {14, 15}) s.item_flag[i] = 2;
+                    for (int i : {16, 23, 39, 9}) s.item_flag[i] = 1;
+                    s.itemSelect_flag = 16;
+                    s.chara_flag = 1;
+                    s.stage = at.stage;
+                    s.view = at.view;
+                    g.store->SAVE_EVENT({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+                    g.changeScene(at.scene, eng::Effect::Fade, 500, {{"old_scene_ID", "hall"}});
+                },
+                seed++, 5);
+    }
 }

@@ -576,3 +576,23 @@ TEST(RoomPattern, HotspotsUnderThePictureAndOneTouchActsOnOneObject) {
     EXPECT_EQ(spot, 3);
     EXPECT_EQ(top, 2);
 }
+
+// Only the views that are built are scenes: every view on a room's ring is one, and a name that
+// is no view leaves play where it was, with the engine's console line.
+TEST(RoomPattern, OnlyBuiltViewsAreScenes) {
+    Harness h;
+    for (int stage = 1; stage <= stage_count; ++stage)
+        for (int view = 1; view <= view_count[stage]; ++view)
+            EXPECT_TRUE(h.e().scenes.isRegistered(viewName(stage, view))) << viewName(stage, view);
+    h.enterRoom(3, 1);
+    for (const std::string name : {"stage3.view9", "stage17.view2", "stage18.view1", "stage3.view"}) {
+        SCOPED_TRACE(name);
+        size_t m = h.mark();
+        h.g().changeScene(name, eng::Effect::Fade, 500);
+        h.wait(600);
+        EXPECT_EQ(h.since(m), std::vector<std::string>{"console no scene named " + name});
+        EXPECT_EQ(h.scene(), "stage3.view1");
+        EXPECT_EQ(h.st().stage, 3);
+        EXPECT_EQ(h.st().view, 1);
+    }
+}

@@ -189,6 +189,38 @@ TEST(Room1, DoorAndMonster) {
     EXPECT_EQ(r.st().game_step, 5);
 }
 
+TEST(Room1, TheMonsterOpenedASecondTimeStandsAtOnceAndSoundsAfter700) {
+    Room1 r;
+    r.enter(2);
+    r.tap(110, 190);  // the window, first time: it comes up and sounds at the end
+    auto* monster = r.find("enemy");
+    ASSERT_NE(monster, nullptr);
+    r.rt.wait(480);
+    EXPECT_EQ(monster->y, 480);  // still waiting out its 500 ms
+    r.rt.wait(240);
+    EXPECT_EQ(monster->y, 90);
+    EXPECT_EQ(monster->xscale, 1);
+    EXPECT_EQ(r.count("sound SE 31 0"), 1);
+    r.tap(35, 450);  // down
+    // Second time in the same visit: already in place, no tween; the sound after 700 ms.
+    const size_t m = r.mark();
+    r.tap(110, 190);
+    EXPECT_EQ(r.room()->shownSub(), 3);
+    EXPECT_EQ(monster->y, 90);
+    EXPECT_EQ(monster->xscale, 1);
+    r.rt.wait(680);
+    EXPECT_EQ(r.count("sound SE 31 0", m), 0);
+    r.rt.wait(40);
+    EXPECT_EQ(r.count("sound SE 31 0", m), 1);
+    // Closed again, it makes no more sound.
+    r.tap(35, 450);
+    r.rt.wait(1000);
+    EXPECT_EQ(r.count("sound SE 31 0", m), 1);
+    // A new visit starts over: the monster below the screen again.
+    r.enter(2);
+    EXPECT_EQ(r.find("enemy")->y, 480);
+}
+
 TEST(Room1, ExitAlertLeftOpenByAGameOverDoesNothing) {
     Room1 r;
     r.st().brifhtLevel_hall[1] = 1;

@@ -198,7 +198,7 @@ TEST(Room10, BricksNeedTheNightForm) {
         r.st().chara_flag = form;
         r.openBackWall(0);
         r.tapThenClose(160, 270);
-        const bool pushed = settledForm(form) == 2;
+        const bool pushed = form != 1;  // every form but the settled form 1, changes included
         EXPECT_EQ(r.lines().back(), pushed ? "line 1 word_stage10_11_2" : "line 1 word_stage10_11_1");
         EXPECT_EQ(r.step(3), pushed ? 1 : 0);
         if (pushed) {

@@ -330,6 +330,50 @@ TEST(Room11, Form2SurvivesTheTrap) {
     EXPECT_TRUE(r.has(r.se(C_SE), m));
 }
 
+TEST(Room11, TheEmblemTouchDecidesTheTrapAndARelaunchAtAnyBeatKeepsKey6Reachable) {
+    struct Case {
+        int form;  // at the touch; a running change counts as the form it leads to
+        bool survives;
+    };
+    // 0: killed right after the touch; 1: after the first trap line; 2: after the second.
+    for (Case c : {Case{1, false}, Case{3, false}, Case{2, true}, Case{4, true}}) {
+        for (int closed = 0; closed <= 2; ++closed) {
+            SCOPED_TRACE(std::to_string(c.form) + " closed " + std::to_string(closed));
+            Room11 first;
+            first.st().brifhtLevel_stage[11] = 1;
+            first.st().chara_flag = c.form;
+            first.enter(1);
+            first.tap(200, 245);
+            first.tap(130, 200);
+            // The emblem and the outcome reach the store together, at the touch.
+            EXPECT_EQ(first.row("ITEM", "FLAG", 20), c.survives ? 1 : 0);
+            EXPECT_EQ(first.row("STEP", "FLAG", 2, 11), c.survives ? 1 : 0);
+            first.st().chara_flag = settledForm(c.form);  // the change is over by the trap's beat
+            for (int n = 0; n < closed && first.scene() == "stage11.view1"; ++n) first.closeLine();
+            if (closed == 2) {
+                first.rt.frames(2);
+                EXPECT_EQ(first.scene(), c.survives ? "stage11.view1" : "game_over");
+            }
+
+            Room11 cold({.data_dir = first.dir});
+            EXPECT_EQ(cold.st().item_flag[20], c.survives ? 1 : 0);
+            EXPECT_EQ(cold.step(2), c.survives ? 1 : 0);
+            if (c.survives) {
+                // The C key sounds: melody 3, and with it key 6, can be played.
+                cold.openKeyboard();
+                const size_t m = cold.mark();
+                EXPECT_TRUE(cold.play("C").empty());
+                EXPECT_TRUE(cold.has(cold.se(C_SE), m));
+            } else {
+                // The emblem lies on its plate again, to be taken in form 2.
+                cold.enter(1, "title");
+                cold.tap(200, 245);
+                EXPECT_TRUE(cold.find("emblem_2")->visible);
+            }
+        }
+    }
+}
+
 TEST(Room11, TheEmblemSlotBehindThePicture) {
     Room11 r;
     r.carry(20);

@@ -168,6 +168,25 @@ TEST(Room13Moon, ATouchBegunOnTheMoonAndEndedOnThePaintingShowsNoLine) {
     EXPECT_EQ(r.lastLine(), line("word_stage13_1_1"));
 }
 
+TEST(Room13Moon, AnEndReachedInADragEndsTheDragSoTheNextTouchOnThePaintingAnswers) {
+    for (double end : {215.0, 105.0}) {
+        SCOPED_TRACE(end);
+        Room13 r;
+        r.largePainting();
+        // The line opens at the end and takes the rest of the touch; the moon never sees it end.
+        r.rt.down(160, 180);
+        r.rt.move((160 + end) / 2, 180);
+        r.rt.move(end, 180);
+        ASSERT_EQ(r.lastLine(), line("word_stage13_1_3"));
+        r.rt.up(end, 180);
+        r.closeAll();
+        // A touch of its own on the large painting gets its line.
+        r.trace.clear();
+        r.tap(160, 330);
+        EXPECT_EQ(r.lastLine(), line("word_stage13_1_1"));
+    }
+}
+
 TEST(Room13Moon, ItDoesNotHoldTheTouchAndALeftOverAnchorNeverMakesItJump) {
     Room13 r;
     r.largePainting();

@@ -330,8 +330,8 @@ TEST(Room14, TheLightSwitchWaitsForTheCardsThenToggles) {
     EXPECT_FALSE(r.veil());
     EXPECT_TRUE(r.o().candle[1]->visible);
     EXPECT_EQ(r.count(r.se(setSE)), 2);
-    // A running change speaks as the form it leads to.
-    for (auto [form, line] : {std::pair{4, "line 1 word_stage14_4_3"}, std::pair{3, "line 1 word_stage14_4_4"}}) {
+    // Only the settled form 2 has its own line; a running change either way has the other.
+    for (auto [form, line] : {std::pair{4, "line 1 word_stage14_4_4"}, std::pair{3, "line 1 word_stage14_4_4"}}) {
         r.st().chara_flag = form;
         r.tapThenClose(90, 230);
         EXPECT_EQ(r.lastLine(), line);
@@ -512,7 +512,7 @@ TEST(Room14, TheStoreSpot) {
         EXPECT_EQ(r.lastLine(), c.line);
         EXPECT_EQ(r.rt.device.opened_urls.size(), c.opened ? 1u : 0u);
         if (c.opened) {
-            EXPECT_EQ(r.rt.device.opened_urls[0], r.g().options.more_apps_url);
+            EXPECT_EQ(r.rt.device.opened_urls[0], "https://apps.apple.com/us/app/lanternfall/id1000000002");
         }
     }
 }

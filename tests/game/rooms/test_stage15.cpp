@@ -67,14 +67,19 @@ const std::vector<int> kWallTarget{1, 3, 5, 7, 8, 10, 12};
 }  // namespace
 
 TEST(Room15, TheHornNeedsTheNightFormAndTwoTouchesInOneVisit) {
-    for (int form : {1, 3}) {
+    // Only the settled form 1 is refused; a change running either way counts as another form.
+    for (int form : {1, 3, 4}) {
         SCOPED_TRACE(form);
         Room15 r;
         r.st().chara_flag = form;
         r.enter(1);
         r.tapThenClose(125, 260);
-        r.tapThenClose(125, 260);
-        EXPECT_EQ(r.count("line 1 word_stage15_5_1"), 2);
+        if (form == 1) {
+            r.tapThenClose(125, 260);
+            EXPECT_EQ(r.count("line 1 word_stage15_5_1"), 2);
+        } else {
+            EXPECT_EQ(r.lines().back(), "line 1 word_stage15_5_2");
+        }
         EXPECT_EQ(r.step(1), 0);
     }
     Room15 r;
@@ -140,7 +145,8 @@ TEST(Room15, TheCoverAndTheKnife) {
     EXPECT_EQ(down.lines().back(), "line 1 word_stage15_8");
     EXPECT_EQ(down.st().item_flag[23], 0);
 
-    for (int form : {2, 4}) {
+    // The knife is for the settled form 1 only, not for a change on its way there.
+    for (int form : {2, 3, 4}) {
         SCOPED_TRACE(form);
         Room15 r;
         r.st().chara_flag = form;

@@ -191,7 +191,7 @@ TEST(Room2, MemoLiesOverTheLowShelf) {
 
 TEST(Room2, CornerBookOffersAnotherAppOnlyOnOk) {
     for (int answer : {1, 2}) {
-        Room2 r;
+        Room2 r({.platform = "iOS"});
         r.enter(1);
         r.readThrough(3, 6);
         EXPECT_EQ(r.alert(), "alert_app | OK | Cancel");
@@ -199,10 +199,28 @@ TEST(Room2, CornerBookOffersAnotherAppOnlyOnOk) {
         EXPECT_FALSE(r.lineShown());
         r.choose(answer);
         std::vector<std::string> want;
-        if (answer == 1) want = {r.g().options.more_apps_url};
+        if (answer == 1) want = {"https://apps.apple.com/us/app/lanternfall/id1000000002"};
         EXPECT_EQ(r.rt.device.opened_urls, want);
         EXPECT_FALSE(r.o().mask->visible);
         EXPECT_EQ(r.scene(), "stage2.view1");
+    }
+}
+
+TEST(Room2, CornerBookOpensTheOtherAppsPageOfThePlatformAndLanguage) {
+    struct Case {
+        const char *platform, *lang, *opens;
+    };
+    for (Case c : {Case{"Android", "en", "https://play.google.com/store/apps/details?id=net.ostrel.lanternfall"},
+                   Case{"Android", "ja", "https://play.google.com/store/apps/details?id=net.ostrel.lanternfall"},
+                   Case{"iOS", "en", "https://apps.apple.com/us/app/lanternfall/id1000000002"},
+                   Case{"iOS", "ja", "https://apps.apple.com/jp/app/lanternfall/id1000000002"}}) {
+        SCOPED_TRACE(std::string(c.platform) + " " + c.lang);
+        Room2 r({.lang = c.lang, .platform = c.platform});
+        r.enter(1);
+        r.readThrough(3, 6);
+        ASSERT_EQ(r.alert(), "alert_app | OK | Cancel");
+        r.choose(1);
+        EXPECT_EQ(r.rt.device.opened_urls, std::vector<std::string>{c.opens});
     }
 }
 

@@ -687,8 +687,8 @@ TEST(Room3, EatingTheSoupEndsTheGameInFormOne) {
         int form;
         bool game_over;
     };
-    // A running change counts as the form it leads to: 3 becomes form 1, 4 form 2.
-    for (Case c : {Case{1, true}, Case{3, true}, Case{2, false}, Case{4, false}}) {
+    // Only the settled form 1: a change still running towards it (3) is not poisoned.
+    for (Case c : {Case{1, true}, Case{3, false}, Case{2, false}, Case{4, false}}) {
         SCOPED_TRACE(c.form);
         Room3 r;
         r.closeUp(7);

@@ -233,8 +233,8 @@ TEST(Room4, GarlicIsTakenInFormOneOnly) {
         int chara_flag;
         bool takes;
     };
-    // A running change counts as the form it leads to.
-    for (Case c : {Case{1, true}, Case{2, false}, Case{3, true}, Case{4, false}}) {
+    // Only the settled form 1: a change from 2 to 1 still running is refused.
+    for (Case c : {Case{1, true}, Case{2, false}, Case{3, false}, Case{4, false}}) {
         SCOPED_TRACE(c.chara_flag);
         Kitchen k;
         k.st().step[4][5] = 1;
@@ -500,6 +500,10 @@ TEST(Room4, WaterSpotsAnswerTheirCases) {
              Case{2, true, 500, 100, 100, kFillB, "word_stage4_14_3", 500, 100, 100},
              Case{2, true, 500, 100, 100, kEmptyA, "word_stage4_14_3", 500, 100, 100},
              Case{2, true, 500, 100, 100, kEmptyB, "word_stage4_14_3", 500, 100, 100},
+             // So does a change on its way to form 1, or away from it.
+             Case{3, true, 500, 100, 100, kSink, "word_stage4_14_3", 500, 100, 100},
+             Case{3, true, 500, 100, 100, kFillA, "word_stage4_14_3", 500, 100, 100},
+             Case{4, true, 500, 100, 100, kEmptyB, "word_stage4_14_3", 500, 100, 100},
              // Without the bottle the jugs say so in any form.
              Case{1, false, 500, 100, 100, kFillA, "word_stage4_16_4", 500, 100, 100},
              Case{2, false, 500, 100, 100, kFillB, "word_stage4_16_4", 500, 100, 100},
@@ -743,24 +747,60 @@ TEST(Room4, EveryEntryDerivesTheCageFromThePlate) {
     }
 }
 
-TEST(Room4, ACageFollowUpLostInTheBagDoesNotTurnTheCageAround) {
-    // A combination made in the open bag gives the mask its own key: the cage's follow-up is
-    // lost and the cage stays up over the empty plate.
+TEST(Room4, TheCageFollowsThePlateWhenTheBagClosesAfterACombination) {
+    // The bone taken, items 6 and 8 combined in the bag it opened: the combination's pick-up
+    // takes the mask's key, yet closing the bag still drops the cage over the empty plate.
     Plate k;
+    k.carry(6, false);
+    k.carry(8, false);
     k.turning();
     k.tap(kPlate);
     k.closeLine();
-    k.g().setMaskFlag("item");
+    ASSERT_EQ(k.o().mask_flag, "stage4_cage");
+    k.o().itemView[kBone]->visible = false;
+    k.o().itemView[6]->visible = true;
+    k.st().itemSelect_flag = 8;
+    k.tap({160, 220});  // the large item: 6 with 8 makes 31
+    ASSERT_EQ(k.st().item_flag[31], 1);
+    ASSERT_EQ(k.o().mask_flag, "item");
+    k.closeLine();
+    EXPECT_FALSE(k.cageDown());  // not while the bag is open
+    k.trace.clear();
     k.tapMask();
-    EXPECT_FALSE(k.cageDown());
-    // Putting the bone back must not drop the cage over it.
+    EXPECT_TRUE(k.inOrder({se(downSE), line("word_stage4_10_0")}));
+    EXPECT_TRUE(k.cageDown());
+    k.settle();
+    k.toWay();
+    EXPECT_FALSE(k.wayOpen());
+    EXPECT_EQ(k.scene(), "stage4.view7");
+    EXPECT_EQ(k.st().item_flag[kBone], 1);
+    // The bone put back lifts it again, and the way opens.
+    k.tap(kLeftBtn);
+    k.wait(550);
     k.st().itemSelect_flag = kBone;
     k.tap(kPlate);
     k.closeLine();
     EXPECT_FALSE(k.cageDown());
-    EXPECT_FALSE(k.lineShown());
+    k.settle();
     k.toWay();
     EXPECT_TRUE(k.wayOpen());
+}
+
+TEST(Room4, ClosingTheBagWithTheCageAlreadyRightChangesNothing) {
+    // A bag opened and closed by other means over a plate that keeps its state: no sound, no line.
+    for (bool bone_on_plate : {true, false}) {
+        SCOPED_TRACE(bone_on_plate);
+        Plate k;
+        if (!bone_on_plate) k.st().item_flag[kBone] = 1;
+        k.turning();
+        const bool down = k.cageDown();
+        k.g().getItem(6);
+        k.trace.clear();
+        k.tapMask();
+        EXPECT_EQ(k.cageDown(), down);
+        EXPECT_FALSE(k.has(se(downSE)));
+        EXPECT_FALSE(k.lineShown());
+    }
 }
 
 // ---- pictures ------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Room 5, the warehouse: the box drag on the shared anchor, the treasure box, the candle stand,
 // the small code lock, the candle in view 4, the door and the transformation-drug event with
 // its race against the enemy.
+#include <algorithm>
 #include <set>
 
 #include "../harness.h"
@@ -524,13 +525,13 @@ TEST(Room5DrugEvent, TheApproachTheDrinkTheChangeAndTheDialogue) {
     r.pressFormButton();
     EXPECT_EQ(r.step(3), 10);
     ASSERT_EQ(r.alert(), "word_stage5_22 | word_stage5_23 | Cancel");
-    // The drink: the deciding touch writes what the event's end saves.
+    // The drink: nothing of the event's end is written yet.
     r.trace.clear();
     r.choose(1);
     EXPECT_TRUE(r.inOrder({"stop BGM " + std::to_string(kisyuBGM), "stop SE " + std::to_string(footstep2SE)}));
     EXPECT_EQ(r.step(3), 11);
-    EXPECT_EQ(r.row("GAME_STEP", "FLAG", 3), 5);
-    EXPECT_EQ(r.cell("SELECT FLAG FROM HOWTO WHERE ID = 1").value_or(""), "trans");
+    EXPECT_EQ(r.row("GAME_STEP", "FLAG", 3), 3);
+    EXPECT_NE(r.cell("SELECT FLAG FROM HOWTO WHERE ID = 1").value_or(""), "trans");
     EXPECT_EQ(r.st().game_step, 4);
     EXPECT_EQ(r.st().itemSelect_flag, 0);
     EXPECT_FALSE(r.o().header_bg->visible);
@@ -566,13 +567,34 @@ TEST(Room5DrugEvent, TheApproachTheDrinkTheChangeAndTheDialogue) {
     EXPECT_EQ(chara.y, 475);
     EXPECT_TRUE(r.o().header_bg->visible);
     EXPECT_TRUE(r.o().itemBtn->visible);
-    auto lines = r.closeAll();
+    // The dialogue, each line's close the next beat; the store learns of it only at beat 23.
+    std::vector<std::string> lines;
+    auto next = [&] {
+        lines.push_back(r.lastLine());
+        r.closeLine();
+    };
+    while (r.step(3) < 19) {
+        EXPECT_EQ(r.row("GAME_STEP", "FLAG", 3), 3) << r.step(3);
+        next();
+    }
+    lines.push_back(r.lastLine());
+    r.trace.clear();
+    r.wait(3000);
+    EXPECT_EQ(r.count(se(enemySE)), 0);  // the enemy stands still: its bob makes no sound
+    r.closeLine();  // beat 20 sounds the enemy once, by itself
+    EXPECT_EQ(r.step(3), 20);
+    EXPECT_TRUE(r.inOrder({se(enemySE), "line 2 word_stage5_33"}));
+    r.wait(3000);
+    EXPECT_EQ(r.count(se(enemySE)), 1);
+    while (r.step(3) < 23) next();
+    EXPECT_EQ(r.row("GAME_STEP", "FLAG", 3), 5);
+    EXPECT_EQ(r.cell("SELECT FLAG FROM HOWTO WHERE ID = 1").value_or(""), "trans");
+    next();
     std::vector<std::string> want = {"line 1 word_stage5_26", "line 2 word_stage5_27", "line 1 word_stage5_28", "line 2 word_stage5_29",
                                      "line 1 word_stage5_30", "line 2 word_stage5_31", "line 2 word_stage5_32",
                                      "line 2 word_stage5_33", "line 1 word_stage5_34", "line 1 word_stage5_35",
                                      "line 1 word_stage5_36"};
     EXPECT_EQ(lines, want);
-    EXPECT_EQ(r.count(se(enemySE)) >= 1, true);
     // Beat 23 and the last close.
     EXPECT_EQ(r.st().game_step, 5);
     EXPECT_EQ(r.st().howto_flag, "trans");
@@ -643,30 +665,55 @@ TEST(Room5DrugEvent, TheDrinkInTheLastHalfSecondStopsTheGrowth) {
     EXPECT_EQ(enemy->xscale, 1);
 }
 
-TEST(Room5DrugEvent, AColdStartAfterTheDrinkResumesPastTheRace) {
+TEST(Room5DrugEvent, AColdStartDuringTheChangeOrTheDialoguePlaysTheEventAgain) {
+    for (int beat : {11, 12, 17, 22}) {
+        SCOPED_TRACE(beat);
+        Room5 first;
+        first.st().item_flag[1] = 1;
+        first.approach();
+        first.pressFormButton();
+        first.choose(1);
+        first.wait(3000);  // the change; the dialogue begins
+        while (first.step(3) < beat && first.lineShown()) first.closeLine();
+        ASSERT_EQ(first.step(3), std::max(beat, 12));
+        // Killed now: the store still holds the game before the event, as the load repairs it.
+        Room5 cold({.data_dir = first.dir});
+        EXPECT_EQ(cold.st().game_step, 3);
+        EXPECT_NE(cold.st().howto_flag, "trans");
+        EXPECT_EQ(cold.st().brifhtLevel_stage[5], 1);
+        EXPECT_EQ(cold.st().notebook_flag[8], 0);
+        EXPECT_EQ(cold.st().item_flag[1], 1);
+        EXPECT_EQ(cold.st().chara_flag, 1);
+        EXPECT_EQ(cold.step(3), 0);
+    }
+}
+
+TEST(Room5DrugEvent, AColdStartAfterTheLastBeatResumesInTheDarkInTheStoredForm) {
     Room5 first;
     first.approach();
     first.pressFormButton();
     first.choose(1);
-    first.wait(3000);  // the change; the dialogue begins
-    ASSERT_EQ(first.step(3), 12);
-    // Killed now: the store already holds the event's end.
+    first.wait(3000);
+    while (first.step(3) < 23) first.closeLine();
     Room5 cold({.data_dir = first.dir});
     EXPECT_EQ(cold.st().game_step, 5);
     EXPECT_EQ(cold.st().howto_flag, "trans");
     EXPECT_EQ(cold.st().brifhtLevel_stage[5], 0);
     EXPECT_EQ(cold.st().notebook_flag[8], 1);
-    EXPECT_EQ(cold.st().stage, 5);
+    EXPECT_EQ(cold.st().chara_flag, 1);  // the new form is not written by the event
     EXPECT_EQ(cold.st().view, 3);
     cold.st().game_step = 5;
     cold.enter(3, "title");
     EXPECT_EQ(cold.find("enemy")->x, 90);
     cold.wait(25000);
     EXPECT_EQ(cold.scene(), "stage5.view3");
-    // The form button changes her into form 2 in the dark room.
+    // The form button changes her into form 2 in the dark room, and the door leads out.
     cold.pressFormButton();
     cold.wait(1000);
     EXPECT_EQ(cold.st().chara_flag, 2);
+    cold.closeAll();
+    cold.tap(160, 150);
+    EXPECT_EQ(cold.alert(), "alert_getout | OK | Cancel");
 }
 
 TEST(Room5DrugEvent, AColdStartBeforeTheDrinkStartsTheEventAgain) {

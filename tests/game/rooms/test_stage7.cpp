@@ -160,11 +160,11 @@ TEST(Room7, LightSwitchAndTheViewButtonsInTheDark) {
     EXPECT_TRUE(r.o().candle[1]->visible);
     EXPECT_EQ(r.row("BRIFHT", "FLAG", 7), 1);
     r.closeLine();
-    // A change towards form 2 already hears form 2's line.
+    // A change towards form 2 is not form 2 yet: it hears the other line.
     r.press(r.o().transBtn.get());
     ASSERT_EQ(r.st().chara_flag, 4);
     r.lightSwitch();
-    EXPECT_EQ(r.lastLine(), line("word_stage14_4_3"));
+    EXPECT_EQ(r.lastLine(), line("word_stage14_4_4"));
     r.closeLine();
     r.wait(1000);
     r.closeAll();

@@ -161,16 +161,24 @@ TEST(Title, ReviewIsAskedOnlyAfterAnEndingReachedInPlay) {
     }
 }
 
-TEST(Title, ReviewAlertOpensTheStorePageOnlyForOK) {
-    for (int button : {1, 2}) {
-        SCOPED_TRACE(button);
-        Nav n;
+TEST(Title, ReviewAlertOpensTheStorePageOfThePlatformAndLanguageOnlyForOK) {
+    struct Case {
+        const char *platform, *lang;
+        int button;
+        const char* opens;  // nullptr: nothing
+    };
+    for (Case c : {Case{"Android", "en", 1, "https://play.google.com/store/apps/details?id=net.ostrel.game"},
+                   Case{"Android", "ja", 1, "https://play.google.com/store/apps/details?id=net.ostrel.game"},
+                   Case{"iOS", "en", 1, "https://apps.apple.com/us/app/ostrel/id1000000001"},
+                   Case{"iOS", "ja", 1, "https://apps.apple.com/jp/app/ostrel/id1000000001"},
+                   Case{"Android", "en", 2, nullptr}, Case{"iOS", "ja", 2, nullptr}}) {
+        SCOPED_TRACE(std::string(c.platform) + " " + c.lang + " button " + std::to_string(c.button));
+        Nav n(c.platform, c.lang);
         n.enter("title", {{"old_scene_ID", "ED.ed_3"}, {"review_flag", "1"}});
         n.markMask();
-        n.choose(button);
-        EXPECT_EQ(n.rt.device.opened_urls, button == 1
-                                               ? std::vector<std::string>{n.g().options.review_url}
-                                               : std::vector<std::string>{});
+        n.choose(c.button);
+        EXPECT_EQ(n.rt.device.opened_urls,
+                  c.opens ? std::vector<std::string>{c.opens} : std::vector<std::string>{});
         EXPECT_TRUE(n.maskEmptied());
         EXPECT_EQ(n.scene(), "title");
         EXPECT_FALSE(n.e().alerts.open());  // asked once per entry

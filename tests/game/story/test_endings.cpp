@@ -136,10 +136,9 @@ TEST(EndingsInPlay, TheSeenMarkIsWrittenOnceAndNotAgainOnAReplay) {
 TEST(EndingsReplayed, TheSkipButtonLeavesAtOnceWithReviewFlag0) {
     struct Case {
         int n, page;
-        int form_after;  // page 7 puts the form back to 1
     };
-    for (const Case c : {Case{1, 1, 2}, Case{1, 8, 1}, Case{2, 6, 2}, Case{2, 13, 1}, Case{3, 7, 1},
-                         Case{3, 22, 1}, Case{4, 3, 2}, Case{4, 30, 1}}) {
+    for (const Case c : {Case{1, 1}, Case{1, 8}, Case{2, 6}, Case{2, 13}, Case{3, 7}, Case{3, 22},
+                         Case{4, 3}, Case{4, 30}}) {
         SCOPED_TRACE(std::to_string(c.n) + " page " + std::to_string(c.page));
         EndingRun r(c.n);
         r.st().story_flag[c.n] = 1;
@@ -160,7 +159,8 @@ TEST(EndingsReplayed, TheSkipButtonLeavesAtOnceWithReviewFlag0) {
         EXPECT_EQ(r.scene_now(), "title");
         EXPECT_EQ(r.st().old_scene_ID, endingScene(c.n));
         EXPECT_EQ(r.alert(), "") << "no review after a replay";
-        EXPECT_EQ(r.st().chara_flag, c.form_after);
+        // A replay leaves the game under way in the form it was saved in, page 7 or not.
+        EXPECT_EQ(r.st().chara_flag, 2);
         EXPECT_EQ(r.row("STORY", "FLAG", c.n), 0) << "a replay writes no mark";
     }
 }
@@ -533,7 +533,7 @@ TEST(Ending4, AReplayStartsAtPage1AndHidesTheSkipButtonAtPage46) {
     EXPECT_EQ(r.page(), 1);
     EXPECT_EQ(r.p().reviewFlag(), 0);
     r.advanceTo(45);
-    EXPECT_EQ(r.st().chara_flag, 1);
+    EXPECT_EQ(r.st().chara_flag, 2);  // a replay keeps the form of the game under way
     EXPECT_TRUE(r.p().skip->visible);
     r.advanceTo(46);
     EXPECT_FALSE(r.p().skip->visible);

@@ -181,6 +181,20 @@ TEST(OpeningSeen, TheFirstViewingMarksTheStoryAndRoom1Once) {
     EXPECT_EQ(o.row("STAGE", "FLAG", 1), 0);
 }
 
+TEST(OpeningSeen, TheTwoMarksAreOneWriteThatLandsWholeOrNotAtAll) {
+    Opening o;
+    // A store that refuses the room's row must refuse the story's with it.
+    o.exec("CREATE TRIGGER refuse_stage BEFORE UPDATE ON \"STAGE\" BEGIN SELECT RAISE(ABORT, 'refused'); END", {});
+    o.enter("title");
+    o.advanceTo(25);
+    o.waitForText();
+    o.tap();
+    EXPECT_EQ(o.game->state.story_flag[storyID_OP], 1);  // kept in memory for the run
+    EXPECT_EQ(o.game->state.stage_flag[1], 1);
+    EXPECT_EQ(o.row("STORY", "FLAG", 0), 0);
+    EXPECT_EQ(o.row("STAGE", "FLAG", 1), 0);
+}
+
 TEST(OpeningEnd, EndStoryRunsOnce) {
     Opening o;
     o.game->state.story_flag[storyID_OP] = 1;

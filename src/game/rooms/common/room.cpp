@@ -1,5 +1,6 @@
 #include "game/rooms/common/room.h"
 
+#include "game/frame/overlay.h"
 #include "game/frame/sound.h"
 
 namespace ostrel::rooms {
@@ -82,15 +83,12 @@ void RoomView::sceneEnter(const eng::Params& p) {
         makeDownButton(false);
     }
     entered();
+    if (game.state.old_scene_ID == "hint" && game.overlay) game.overlay->backFromHint();
 }
 
-void RoomView::sceneExit() {
-    for (auto h : tweens_) engine().tweens.cancel(h);
-    for (auto h : timers_) engine().timers.cancel(h);
-    tweens_.clear();
-    timers_.clear();
-    leaving();
-}
+// The view's tweens, delays, listeners and alerts end with the visit (the engine's rule for
+// everything a scene owns); the room ends what it keeps elsewhere.
+void RoomView::sceneExit() { leaving(); }
 
 void RoomView::sceneDestroy() {}
 
@@ -277,29 +275,28 @@ void RoomView::exitDoor() {
         say(r.lit_floor_line);
         return;
     }
-    // The alert may outlive the view (a game over while it shows): then it does nothing.
-    std::weak_ptr<eng::Group> alive = viewPtr();
-    engine().alerts.show("", game.getString("alert_getout"), {game.getString("OK"), game.getString("Cancel")},
-                         [this, &r, alive](const eng::AlertResult& a) {
-                             if (alive.expired() || engine().scenes.current() != sceneName()) return;
-                             game.maskHide();
-                             if (a.dismissed || a.index != 1) return;
-                             if (r.passage_to) {
-                                 // The kitchen's way back is a door like any other.
-                                 if (stage_ == 4) game.playSounds(doorSE, "SE");
-                                 passage(r.passage_to, stage_ == 4);
-                                 return;
-                             }
-                             game.visible_leftBtn_rightBtn(false, false);
-                             game.stopSounds(stageBGM, "BGM");
-                             game.playSounds(doorSE, "SE");
-                             if (r.raise_game_step_to) {
-                                 if (st().game_step < r.raise_game_step_to) st().game_step = r.raise_game_step_to;
-                                 game.store->SAVE_EVENT({5});
-                             }
-                             game.visible_header(false);
-                             game.changeScene("hall", eng::Effect::Fade, 500);
-                         });
+    // Owned by the view: leaving it (a game over while it shows) closes it unanswered.
+    exit_asked_ = true;
+    alert("", game.getString("alert_getout"), {game.getString("OK"), game.getString("Cancel")},
+          [this, &r](const eng::AlertResult& a) {
+              game.maskHide();
+              if (a.dismissed || a.index != 1) return;
+              if (r.passage_to) {
+                  // The kitchen's way back is a door like any other.
+                  if (stage_ == 4) game.playSounds(doorSE, "SE");
+                  passage(r.passage_to, stage_ == 4);
+                  return;
+              }
+              game.visible_leftBtn_rightBtn(false, false);
+              game.stopSounds(stageBGM, "BGM");
+              game.playSounds(doorSE, "SE");
+              if (r.raise_game_step_to) {
+                  if (st().game_step < r.raise_game_step_to) st().game_step = r.raise_game_step_to;
+                  game.store->SAVE_EVENT({5});
+              }
+              game.visible_header(false);
+              game.changeScene("hall", eng::Effect::Fade, 500);
+          });
 }
 
 void RoomView::passage(const std::string& to, bool kitchen) {
@@ -333,15 +330,11 @@ void RoomView::lightOverlays(eng::Group& g, bool dark_veil, bool warm_tint) {
 
 eng::TweenHandle RoomView::anim(const eng::ObjPtr& o, const eng::TweenTo& t, double ms, double delay,
                                 std::function<void()> done) {
-    auto h = tween(o, t, ms, delay, std::move(done));
-    tweens_.push_back(h);
-    return h;
+    return tween(o, t, ms, delay, std::move(done));
 }
 
 eng::TimerHandle RoomView::after(double ms, std::function<void(int)> fn, int repeat) {
-    auto h = timer(ms, std::move(fn), repeat);
-    timers_.push_back(h);
-    return h;
+    return timer(ms, std::move(fn), repeat);
 }
 
 void DoorView::build() {

@@ -65,7 +65,10 @@ public:
     int stage() const { return stage_; }
     int viewNumber() const { return view_; }
     int shownSub() const { return shown_sub_; }
+    ViewKind kind() const { return kind_; }
     eng::Button* downButton() { return down_.get(); }
+    // The exit door's alert has been asked for in this visit.
+    bool exitAsked() const { return exit_asked_; }
 
 protected:
     // The room's own parts.
@@ -130,7 +133,7 @@ protected:
     // Light overlays over the picture band, last objects of the view.
     void lightOverlays(eng::Group& g, bool dark_veil, bool warm_tint);
 
-    // Tweens and timers of the view, cancelled when it is left.
+    // Tweens and timers of the view; like all it owns, they end when it is left.
     eng::TweenHandle anim(const eng::ObjPtr& o, const eng::TweenTo& t, double ms, double delay = 0,
                           std::function<void()> done = {});
     eng::TimerHandle after(double ms, std::function<void(int)> fn, int repeat = 1);
@@ -141,9 +144,8 @@ private:
     std::vector<std::shared_ptr<eng::Group>> subs_;
     int shown_sub_ = 1;
     std::shared_ptr<eng::Button> down_;
-    std::vector<eng::TweenHandle> tweens_;
-    std::vector<eng::TimerHandle> timers_;
     std::map<int, bool> memo_touched_;
+    bool exit_asked_ = false;
 };
 
 // A view that is only its exit door (the usual spot, x 120..260, y 141..411) before its

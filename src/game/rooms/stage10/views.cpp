@@ -164,7 +164,7 @@ private:
     }
 
     Touch pushBricks() {
-        if (settledForm(st().chara_flag) == 1) {
+        if (st().chara_flag == 1) {  // only the settled form 1 is too weak
             say("word_stage10_11_1");
             return Touch::Acted;
         }

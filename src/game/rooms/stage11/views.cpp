@@ -254,7 +254,7 @@ private:
                 if (!p || st().item_flag[kEmblem] != 0) return Touch::Pass;
                 sayThen("word_stage11_4_2", "stage11_trap");
                 p->visible = false;
-                game.getItem(kEmblem);
+                springTrap();
                 game.playSounds(C_SE, "SE");
                 return Touch::Acted;
             });
@@ -268,6 +268,18 @@ private:
         veil_->on_touch = [](eng::TouchEvent&) { return true; };
     }
 
+    // The touch on the emblem decides the trap, by the form she will have when it closes (a
+    // running change is long over by then), and writes what it settles at once and whole: a
+    // survivor keeps the emblem and the sounding C together; form 1 keeps nothing, since the
+    // game over gives the emblem back.
+    void springTrap() {
+        trap_survived_ = settledForm(st().chara_flag) != 1;
+        game.getItem(kEmblem, false);
+        if (!trap_survived_) return;
+        counter(st(), 2) = 1;
+        game.store->saveItemAndStep(kEmblem, 2);
+    }
+
     void trapEvent() {
         if (trap_beat_ == 0) {
             trap_beat_ = 1;
@@ -279,18 +291,17 @@ private:
         }
         if (trap_beat_ != 1) return;
         trap_beat_ = 2;
-        if (settledForm(st().chara_flag) == 1) {
+        if (!trap_survived_) {
             game.lostItem(kEmblem, 0);
             game.gameOver(2);
             return;
         }
         say("word_stage11_5_2");
-        counter(st(), 2) = 1;
-        game.store->SAVE_STEP(2);
     }
 
     Melodies melodies_;
     int trap_beat_ = 0;
+    bool trap_survived_ = false;
     std::shared_ptr<eng::Image> key_, score_;
     std::shared_ptr<eng::Rect> veil_;
     eng::ListenerHandle frame_listener_;

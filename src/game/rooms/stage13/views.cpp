@@ -116,7 +116,11 @@ private:
         if (at != step(kMoon)) {
             step(kMoon) = at;
             game.playSounds(lockSE, "SE");
-            if (at != kMiddle) say("word_stage13_1_3");
+            if (at != kMiddle) {
+                say("word_stage13_1_3");
+                // The line takes the rest of this touch, whose end the moon will never see.
+                dragging_ = false;
+            }
             game.store->SAVE_STEP(kMoon);
         }
         light_->visible = lightOn();

@@ -357,7 +357,7 @@ private:
         } else {
             s.brifhtLevel_stage[kRoom] = 0;
             veil_->visible = true;
-            say(settledForm(s.chara_flag) == 2 ? "word_stage14_4_3" : "word_stage14_4_4");
+            say(s.chara_flag == 2 ? "word_stage14_4_3" : "word_stage14_4_4");
         }
         game.visible_header(true);  // its candle follows the light
         game.store->SAVE_EVENT({8});
@@ -506,7 +506,7 @@ private:
                              [this, &g, alive](const eng::AlertResult& a) {
                                  g.maskHide();
                                  if (!a.dismissed && a.index == 1) {
-                                     g.engine.openURL(g.options.more_apps_url);
+                                     g.openStorePage(g.options.more_apps_page);
                                      return;
                                  }
                                  if (alive.expired() || g.engine.scenes.current() != sceneName()) return;

@@ -185,7 +185,7 @@ class View1 : public RoomView {
     }
 
     Touch horn() {
-        if (settledForm(st().chara_flag) == 1) {
+        if (st().chara_flag == 1) {  // only the settled form 1; a running change moves it
             say("word_stage15_5_1");
             return Touch::Acted;
         }
@@ -221,7 +221,7 @@ class View1 : public RoomView {
     Touch niche() {
         auto& s = st();
         if (s.item_flag[kKnife] == 0) {
-            if (settledForm(s.chara_flag) != 1) {
+            if (s.chara_flag != 1) {
                 say("word_stage15_7_2");
                 return Touch::Acted;
             }

@@ -91,16 +91,17 @@ class View1 : public GameScene {
 
     void sceneExit() override {
         GameState& s = game.state;
-        // Whatever comes next (an ending or game over 6), Play leads back to the hall.
-        s.stage = 0;
-        s.view = 0;
-        game.store->SAVE_EVENT({0, 1});
-        for (auto h : {slide_left_, slide_right_, fade_})
-            if (h) engine().tweens.cancel(h);
+        if (ending_) {
+            // After an ending or game over 6, Play leads back to the hall. A hint visit keeps
+            // this room as the place to come back to, and its music.
+            s.stage = 0;
+            s.view = 0;
+            game.store->SAVE_EVENT({0, 1});
+            game.stopSounds(stageBGM, "BGM");
+        }
         // A left scene stays built: the wings must not end into a beat over another scene.
         boss_->pause();
         removeCurtains();
-        game.stopSounds(stageBGM, "BGM");
         game.visible_header(false);
         game.visible_chara(false);
         game.visible_itemBtn(false);
@@ -150,12 +151,12 @@ class View1 : public GameScene {
         const int b = ++beat();
         if (b == kCurtainBeat) {
             game.playSounds(gateSE, "SE");
-            slide_left_ = tween(left_, eng::TweenTo{.x = -160}, kCurtainMs);
-            slide_right_ = tween(right_, eng::TweenTo{.x = 320}, kCurtainMs);
+            tween(left_, eng::TweenTo{.x = -160}, kCurtainMs);
+            tween(right_, eng::TweenTo{.x = 320}, kCurtainMs);
             return;
         }
         if (b == kFadeBeat) {
-            fade_ = tween(second_, eng::TweenTo{.alpha = 1}, kFadeMs);
+            tween(second_, eng::TweenTo{.alpha = 1}, kFadeMs);
             return;
         }
         if (b == kBossBeat) {
@@ -179,18 +180,15 @@ class View1 : public GameScene {
     }
 
     void ask() {
-        std::weak_ptr<eng::Group> alive = viewPtr();
-        engine().alerts.show("", game.getString("word_stage17_16_1"),
-                             {game.getString("OK"), game.getString("Cancel")},
-                             [this, alive](const eng::AlertResult& a) {
-                                 if (alive.expired() || engine().scenes.current() != kScene) return;
-                                 game.maskHide();
-                                 if (a.dismissed) return;
-                                 if (a.index == 1)
-                                     answer();
-                                 else
-                                     decline();
-                             });
+        alert("", game.getString("word_stage17_16_1"),
+              {game.getString("OK"), game.getString("Cancel")}, [this](const eng::AlertResult& a) {
+                  game.maskHide();
+                  if (a.dismissed) return;
+                  if (a.index == 1)
+                      answer();
+                  else
+                      decline();
+              });
     }
 
     void decline() {
@@ -201,6 +199,7 @@ class View1 : public GameScene {
 
     void answer() {
         const GameState& s = game.state;
+        ending_ = true;
         // Only the settled second form counts: form 1, or a change still running, loses.
         if (s.chara_flag != 2) {
             game.gameOver(6);
@@ -216,7 +215,7 @@ class View1 : public GameScene {
     std::shared_ptr<eng::Image> first_, second_;
     std::shared_ptr<eng::Sprite> boss_;
     std::shared_ptr<eng::Rect> left_, right_;
-    eng::TweenHandle slide_left_, slide_right_, fade_;
+    bool ending_ = false;  // the answer leads out of play: an ending or game over 6
 };
 
 }  // namespace

@@ -130,7 +130,7 @@ class View1 : public RoomView {
                              [&g](const eng::AlertResult& a) {
                                  g.maskHide();
                                  if (!a.dismissed && a.index == 1)
-                                     g.engine.openURL(g.options.more_apps_url);
+                                     g.openStorePage(g.options.more_apps_page);
                              });
     }
 

@@ -266,8 +266,8 @@ class SoupPot : public CloseUp {
     }
 
     void eat() {
-        // A form change on its way to form 1 counts as form 1.
-        if (settledForm(st().chara_flag) == 1)
+        // Only the settled form 1 is poisoned; a change still running is not form 1 yet.
+        if (st().chara_flag == 1)
             game.gameOver(3);
         else
             say("word_stage3_13_3");

@@ -109,7 +109,7 @@ class Cupboard : public RoomView {
         garlic->visible = st().item_flag[kGarlic] == 0;
         std::weak_ptr<eng::Image> w = garlic;
         onTap(garlic, [this, w] {
-            if (settledForm(st().chara_flag) != 1) {
+            if (st().chara_flag != 1) {  // only the settled form 1 takes it
                 say("word_stage4_3_2");
                 return Touch::Acted;
             }

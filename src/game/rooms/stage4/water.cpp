@@ -57,7 +57,8 @@ class Water : public RoomView {
 
     int& water(int counter) { return st().step[4][counter]; }
     bool onScale() { return st().item_flag[kBottleItem] == kOnScale; }
-    bool form1() { return settledForm(st().chara_flag) == 1; }
+    // The water answers the settled form 1 only, not a change on its way there.
+    bool form1() { return st().chara_flag == 1; }
 
     void showWeights() {
         scale_label_->setText(grams(onScale() ? water(kBottle) + kBottleWeight : 0));

@@ -118,20 +118,12 @@ private:
             });
     }
 
-    // The drink is taken: the race is won, and what the event's end saves is written now, so that
-    // a cold start during the change or the dialogue does not make the player run it again.
-    void saveTheEnd() {
-        st().howto_flag = "trans";
-        st().game_step = kAfterEvent;
-        game.store->SAVE_EVENT({5, 9});
-        st().game_step = kEventStep;  // the frame reads 4 until the dialogue is over
-    }
-
     void drink() {
         engine().tweens.pause(growth_);
         game.stopSounds(footstep2SE, "SE");
         enemy_flag_ = kStill;
-        saveTheEnd();
+        // Nothing is written until the dialogue's last beat: a cold start before it plays the
+        // whole event again, dialogue included.
         game.visible_header(false);
         game.visible_itemBtn(false);  // with the selected item's icon
         st().itemSelect_flag = 0;

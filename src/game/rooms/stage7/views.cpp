@@ -450,7 +450,7 @@ class View3 : public Room7View {
         } else {
             light = 0;
             veil_->visible = true;
-            say(settledForm(st().chara_flag) == 2 ? "word_stage14_4_3" : "word_stage14_4_4");
+            say(st().chara_flag == 2 ? "word_stage14_4_3" : "word_stage14_4_4");
         }
         game.visible_header(true);  // its candle follows the light
         game.store->SAVE_EVENT({8});

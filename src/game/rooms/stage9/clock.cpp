@@ -36,14 +36,10 @@ class View1 : public RoomView {
 
     void entered() override {
         // The moon plate turns counter-clockwise by 2 degrees a frame.
-        moon_listener_ = engine().onEnterFrame(
-            [this](double) {
-                if (moon_turning_) moon_->rotation -= 2;
-            },
-            owner());
+        onEnterFrame([this](double) {
+            if (moon_turning_) moon_->rotation -= 2;
+        });
     }
-
-    void leaving() override { engine().removeListener(moon_listener_); }
 
   private:
     bool clockRuns() { return st().step[9][kArrowLock] == 1 && slot(1) && slot(2); }
@@ -257,7 +253,6 @@ class View1 : public RoomView {
     std::array<std::shared_ptr<eng::Sprite>, 5> gears_;
     std::shared_ptr<eng::Image> moon_;
     bool moon_turning_ = false;
-    eng::ListenerHandle moon_listener_;
     int tracker_ = 0;
 };
 

@@ -76,11 +76,13 @@ class View3 : public RoomView {
         const eng::ObjPtr v = viewPtr();
         anim(v, eng::TweenTo{.y = -10}, 80, 100);
         anim(v, eng::TweenTo{.y = 10}, 160, 180);
+        // Leaving the view ends the moves with it; its end then never comes.
         anim(v, eng::TweenTo{.y = 0}, 80, 340, [this] {
             quaking_ = false;
             game.timed_event_running = false;
             game.visible_leftBtn_rightBtn(true, true);
-            say("word_stage9_20");
+            // The player is on the way out: the line would stay open into the hall.
+            if (!exitAsked()) say("word_stage9_20");
         });
     }
 

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Finds words cut off at the edge of a picture.
+
+Every SVG under --art and --gen (the sources and the pictures made from templates) that writes
+text is drawn again with its text alone, on a canvas a quarter larger on every side; ink that
+falls outside the picture's own box would be cut off in the real picture. textLength and
+lengthAdjust are refused outright: the renderer ignores them, so a word fitted with them is not
+fitted at all.
+
+    check_text_edges.py --art DIR [--gen DIR]
+"""
+import argparse
+import hashlib
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+SVG = "{http://www.w3.org/2000/svg}"
+# What text needs to be drawn where it is: its containers, definitions and the text itself.
+KEEP = {"svg", "g", "defs", "text", "tspan", "textPath", "style", "a", "switch"}
+MARGIN = 0.25  # of the picture's size, on each side
+SCALE = 2      # drawn at twice the size, as the build does
+ALPHA = 40     # ink darker than this (of 255) counts
+# Pictures another change is redrawing; each is let through only while its source is exactly
+# this one, so the new drawing is checked as soon as it lands.
+PENDING = {
+    "ED/img/thanks.svg": "570022492ce7140a0e8fbe5219b13972032f3e53445da29dc39fbc393ededf6a",
+}
+
+
+def svg_files(root):
+    for d, _, files in os.walk(root):
+        for f in sorted(files):
+            if f.endswith(".svg"):
+                yield os.path.join(d, f)
+
+
+def local(tag):
+    return tag.split("}", 1)[-1]
+
+
+def text_only(tree):
+    """Removes every drawn element but text; drops clips and masks so the whole word shows."""
+    def walk(el):
+        for child in list(el):
+            name = local(child.tag)
+            if name == "defs":
+                continue
+            if name not in KEEP:
+                el.remove(child)
+                continue
+            for attr in ("clip-path", "mask", "filter"):
+                child.attrib.pop(attr, None)
+            walk(child)
+    walk(tree.getroot())
+
+
+def number(v):
+    return float(re.match(r"[-+0-9.eE]+", v).group(0))
+
+
+def read_pam(data):
+    """Width, height, depth and the raw samples of a PAM image."""
+    end = data.index(b"ENDHDR\n") + len(b"ENDHDR\n")
+    head = dict(line.split(" ", 1) for line in data[:end].decode().splitlines()[1:-1])
+    return int(head["WIDTH"]), int(head["HEIGHT"]), int(head["DEPTH"]), data[end:]
+
+
+def outside_ink(path):
+    """Where the text of the picture runs past its box: a list of sides, empty when it fits."""
+    ET.register_namespace("", SVG[1:-1])
+    ET.register_namespace("xlink", "http://www.w3.org/1999/xlink")
+    tree = ET.parse(path)
+    root = tree.getroot()
+    if not any(local(e.tag) == "text" for e in root.iter()):
+        return []
+    w, h = number(root.get("width")), number(root.get("height"))
+    vb = [float(v) for v in re.split(r"[ ,]+", root.get("viewBox", f"0 0 {w} {h}").strip())]
+    text_only(tree)
+    mx, my = vb[2] * MARGIN, vb[3] * MARGIN
+    root.set("viewBox", f"{vb[0] - mx} {vb[1] - my} {vb[2] + 2 * mx} {vb[3] + 2 * my}")
+    big_w, big_h = w * (1 + 2 * MARGIN), h * (1 + 2 * MARGIN)
+    root.set("width", str(big_w))
+    root.set("height", str(big_h))
+    with tempfile.NamedTemporaryFile("wb", suffix=".svg", dir=os.path.dirname(path), delete=False) as f:
+        tree.write(f)
+        tmp = f.name
+    try:
+        png = subprocess.run(["rsvg-convert", "-w", str(round(big_w * SCALE)), "-h",
+                              str(round(big_h * SCALE)), "-f", "png", tmp],
+                             capture_output=True, check=True).stdout
+    finally:
+        os.unlink(tmp)
+    pam = subprocess.run(["pngtopam", "-alphapam"], input=png, capture_output=True, check=True).stdout
+    pw, ph, depth, px = read_pam(pam)
+    # The picture's own box inside the larger canvas, in pixels, with half a pixel to spare.
+    x0, x1 = pw * MARGIN / (1 + 2 * MARGIN) - 0.5, pw * (1 + MARGIN) / (1 + 2 * MARGIN) + 0.5
+    y0, y1 = ph * MARGIN / (1 + 2 * MARGIN) - 0.5, ph * (1 + MARGIN) / (1 + 2 * MARGIN) + 0.5
+    alpha = px[depth - 1::depth]
+    left, right = max(0, int(x0)), min(pw, int(x1 + 0.999))
+    sides = set()
+    for y in range(ph):
+        row = alpha[y * pw:(y + 1) * pw]
+        if max(row) < ALPHA:
+            continue
+        if y < y0:
+            sides.add("top")
+        elif y + 1 > y1:
+            sides.add("bottom")
+        if left > 0 and max(row[:left]) >= ALPHA:
+            sides.add("left")
+        if right < pw and max(row[right:]) >= ALPHA:
+            sides.add("right")
+    return sorted(sides)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--art", required=True)
+    ap.add_argument("--gen")
+    a = ap.parse_args()
+    files = [f for f in svg_files(a.art) if "/templates/" not in f]
+    if a.gen and os.path.isdir(a.gen):
+        files += list(svg_files(a.gen))
+    problems = []
+    checked = 0
+    for f in files:
+        src = open(f, encoding="utf-8").read()
+        if "textLength" in src or "lengthAdjust" in src:
+            problems.append(f"{f}: textLength/lengthAdjust, which the renderer ignores")
+        if "<text" not in src:
+            continue
+        rel = os.path.relpath(f, a.art)
+        if PENDING.get(rel) == hashlib.sha256(src.encode("utf-8")).hexdigest():
+            continue
+        checked += 1
+        sides = outside_ink(f)
+        if sides:
+            problems.append(f"{f}: text cut off at the {', '.join(sides)} edge")
+    for tmpl in svg_files(os.path.join(a.art, "templates")):
+        src = open(tmpl, encoding="utf-8").read()
+        if "textLength" in src or "lengthAdjust" in src:
+            problems.append(f"{tmpl}: textLength/lengthAdjust, which the renderer ignores")
+    for p in problems:
+        print(p)
+    if checked == 0:
+        print("no picture with text was found")
+        return 1
+    print(f"{checked} pictures with text checked, {len(problems)} problems")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

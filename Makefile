@@ -2,6 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# ON in CI: a warning fails the build.
+WERROR ?= OFF
 
 .PHONY: setup configure build test play bench asan clean
 
@@ -9,7 +11,7 @@ setup:
 	@bash scripts/setup.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DOSTREL_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -21,6 +23,7 @@ play: build
 	@$(BUILD)/ostrel $(ARGS)
 
 bench: build
+	@test -x $(BUILD)/ostrel_bench || { echo "bench: not built; Google Benchmark is missing (run scripts/setup.sh)" >&2; exit 1; }
 	@$(BUILD)/ostrel_bench $(ARGS)
 
 asan:

@@ -4,17 +4,31 @@
 Text variants are first written from their templates into the generation folder (only when
 their content changed, so that they stay up to date). Every picture of the manifest is then
 rendered with rsvg-convert at its manifest size, as PNG, or as JPEG through pngtopnm and cjpeg
-when its name ends in .jpg. Only stale outputs are rendered; any failure stops the build.
+when its name ends in .jpg. A picture is rendered again only when its stamp (a hash of this
+pipeline's code, the encoder settings, the tools' versions, its source and its size) no longer
+matches, or when its file is missing or of another size. Any failure stops the build.
 """
 import argparse
+import hashlib
+import json
 import multiprocessing
 import os
 import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 import artlib  # noqa: E402
+
+# JPEG has no alpha: its pictures are rendered on this background, then encoded with these.
+JPEG_BACKGROUND = "#000000"
+CJPEG = ["-quality", "90", "-optimize"]
+# the code a picture depends on: a change to any of these renders every picture again
+SOURCES = ("render.py", "artlib.py")
+# the renderers, whose versions go into the stamp
+TOOLS = (["rsvg-convert", "--version"], ["cjpeg", "-version"])
+STAMPS = "render-stamps.json"  # in the generation folder: resource path -> stamp
 
 
 def write_if_changed(path, text):
@@ -33,18 +47,59 @@ def write_if_changed(path, text):
     return True
 
 
-def is_stale(src, out, size):
+def pipeline_hash():
+    """The code, the encoder settings and the tools' versions, which every stamp starts from."""
+    h = hashlib.sha256()
+    for f in SOURCES:
+        with open(os.path.join(HERE, f), "rb") as fh:
+            h.update(f.encode() + b"\0" + fh.read() + b"\0")
+    versions = []
+    for cmd in TOOLS:
+        try:
+            r = subprocess.run(cmd, capture_output=True, stdin=subprocess.DEVNULL, text=True)
+            versions.append((r.stdout + r.stderr).strip())
+        except OSError:
+            versions.append("")  # not installed: the render itself reports it
+    h.update(json.dumps([JPEG_BACKGROUND, CJPEG, versions]).encode())
+    return h.hexdigest()
+
+
+def stamp_of(digest, src, size, kind):
+    h = hashlib.sha256(("%s %s %dx%d\0" % (digest, kind, size[0], size[1])).encode())
+    with open(src, "rb") as f:
+        h.update(f.read())
+    return h.hexdigest()
+
+
+def load_stamps(gen):
     try:
-        if os.path.getmtime(out) < os.path.getmtime(src):
-            return True
+        with open(os.path.join(gen, STAMPS), encoding="utf-8") as f:
+            stamps = json.load(f)
+        return stamps if isinstance(stamps, dict) else {}
+    except (OSError, ValueError):
+        return {}
+
+
+def save_stamps(gen, stamps):
+    os.makedirs(gen, exist_ok=True)
+    path = os.path.join(gen, STAMPS)
+    with open(path + ".tmp", "w", encoding="utf-8") as f:
+        json.dump(stamps, f, indent=0, sort_keys=True)
+    os.replace(path + ".tmp", path)
+
+
+def is_current(out, size, stamp, recorded):
+    if recorded != stamp:
+        return False
+    try:
         info = artlib.image_info(out)
     except OSError:
-        return True
-    return info is None or [info[1], info[2]] != size
+        return False
+    return info is not None and [info[1], info[2]] == size
 
 
 def render_one(job):
-    src, out, size, kind = job
+    _, src, out, size, kind, _ = job
     os.makedirs(os.path.dirname(out), exist_ok=True)
     fd, tmp = tempfile.mkstemp(dir=os.path.dirname(out), prefix=".render-")
     os.close(fd)
@@ -52,27 +107,27 @@ def render_one(job):
     try:
         if kind == "jpg":
             # JPEG has no alpha: render on black, then encode for real.
-            rsvg = subprocess.run(["rsvg-convert", "-w", w, "-h", h, "-b", "#000000", "-f", "png", src],
+            rsvg = subprocess.run(["rsvg-convert", "-w", w, "-h", h, "-b", JPEG_BACKGROUND, "-f", "png", src],
                                   capture_output=True)
             if rsvg.returncode != 0:
-                return src, rsvg.stderr.decode(errors="replace") or "rsvg-convert failed"
+                return job, rsvg.stderr.decode(errors="replace") or "rsvg-convert failed"
             pnm = subprocess.run(["pngtopnm"], input=rsvg.stdout, capture_output=True)
             if pnm.returncode != 0:
-                return src, pnm.stderr.decode(errors="replace") or "pngtopnm failed"
-            enc = subprocess.run(["cjpeg", "-quality", "90", "-optimize", "-outfile", tmp],
+                return job, pnm.stderr.decode(errors="replace") or "pngtopnm failed"
+            enc = subprocess.run(["cjpeg", *CJPEG, "-outfile", tmp],
                                  input=pnm.stdout, capture_output=True)
             if enc.returncode != 0:
-                return src, enc.stderr.decode(errors="replace") or "cjpeg failed"
+                return job, enc.stderr.decode(errors="replace") or "cjpeg failed"
         else:
             r = subprocess.run(["rsvg-convert", "-w", w, "-h", h, "-f", "png", "-o", tmp, src],
                                capture_output=True)
             if r.returncode != 0:
-                return src, r.stderr.decode(errors="replace") or "rsvg-convert failed"
+                return job, r.stderr.decode(errors="replace") or "rsvg-convert failed"
         info = artlib.image_info(tmp)
         if info is None or [info[1], info[2]] != size:
-            return src, "rendered %s, expected %dx%d" % (info and info[1:3], size[0], size[1])
+            return job, "rendered %s, expected %dx%d" % (info and info[1:3], size[0], size[1])
         os.replace(tmp, out)
-        return None
+        return job, None
     finally:
         if os.path.exists(tmp):
             os.remove(tmp)
@@ -114,6 +169,9 @@ def main():
     unlisted = sorted(set(sources) - wanted)
     if unlisted:
         artlib.fail("sources missing from art/manifest.json: " + ", ".join(unlisted))
+    digest = pipeline_hash()
+    recorded = load_stamps(args.gen)
+    stamps = {}
     jobs = []
     for path, entry in sorted(manifest.items()):
         src = sources.get(artlib.svg_name(path, manifest))
@@ -123,14 +181,26 @@ def main():
         if list(entry["render"]) != size:
             artlib.fail("%s: manifest render size %s, expected %s" % (path, entry["render"], size))
         out = os.path.join(args.out, path)
-        if is_stale(src, out, size):
-            jobs.append((src, out, size, "jpg" if path.endswith(".jpg") else "png"))
+        kind = "jpg" if path.endswith(".jpg") else "png"
+        stamp = stamp_of(digest, src, size, kind)
+        if is_current(out, size, stamp, recorded.get(path)):
+            stamps[path] = stamp
+        else:
+            jobs.append((path, src, out, size, kind, stamp))
 
     if not jobs:
+        if stamps != recorded:
+            save_stamps(args.gen, stamps)  # pictures gone from the manifest
         return 0
     print("art: rendering %d of %d pictures" % (len(jobs), len(manifest)))
+    errors = []
     with multiprocessing.Pool(max(1, args.jobs)) as pool:
-        errors = [e for e in pool.imap_unordered(render_one, jobs) if e]
+        for job, msg in pool.imap_unordered(render_one, jobs):
+            if msg:
+                errors.append((job[1], msg))
+            else:
+                stamps[job[0]] = job[5]
+    save_stamps(args.gen, stamps)
     for src, msg in errors:
         print("art: FAILED %s\n%s" % (src, msg.strip()), file=sys.stderr)
     return 1 if errors else 0

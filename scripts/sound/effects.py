@@ -353,7 +353,7 @@ def dan():
 # top. Each tier's target is what the generator aims for, its range what the checks accept, and
 # its ceiling the highest peak allowed, so that a hit over the music still stays under full scale.
 TIERS = {  # name -> (target, lowest, highest in LUFS, peak ceiling in dBFS)
-    "confirm": (MUSIC_LUFS + 1.0, MUSIC_LUFS - 1.5, MUSIC_LUFS + 3.5, -8.0),
+    "confirm": (MUSIC_LUFS + 1.0, MUSIC_LUFS - 1.5, MUSIC_LUFS + 3.5, -7.0),
     "event": (MUSIC_LUFS + 4.0, MUSIC_LUFS + 1.5, MUSIC_LUFS + 6.5, -6.0),
     "hit": (MUSIC_LUFS + 7.0, MUSIC_LUFS + 4.5, MUSIC_LUFS + 9.5, -5.0),
 }

@@ -10,10 +10,7 @@
 
 #include "game/main_module.h"
 #include "platform/headless/headless.h"
-
-#ifndef OSTREL_DEFAULT_RESOURCES
-#define OSTREL_DEFAULT_RESOURCES ""
-#endif
+#include "platform/resource_roots.h"
 
 namespace ostrel {
 
@@ -29,7 +26,7 @@ bool parseSeed(const std::string& v, unsigned& seed) {
 }  // namespace
 
 bool parseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions& o, std::string& why) {
-    o.resources = eng::splitPathList(OSTREL_DEFAULT_RESOURCES);
+    o.resources = eng::defaultResourceRoots();
     bool res_given = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -140,6 +140,9 @@ public:
     Align align = Align::Left;
     // Box width and height; width 0 means a single line, height 0 means unbounded.
     double box_w = 0, box_h = 0;
+    // A dark rim drawn around every glyph, so that the text reads over any picture; none
+    // while its alpha is 0.
+    Color shadow{0, 0, 0, 0};
 };
 
 struct SpriteSequence {

@@ -1,5 +1,7 @@
 #include "engine/text_layout.h"
 
+#include <algorithm>
+
 namespace eng {
 
 std::u32string utf8Decode(const std::string& s) {
@@ -60,6 +62,26 @@ bool noLineStart(char32_t c) {
     static const std::u32string k = U"、。，．・：；？！ー」』）］｝〕〉》】…‥ぁぃぅぇぉっゃゅょァィゥェォッャュョ,.;:!?)]}";
     return k.find(c) != std::u32string::npos;
 }
+// A Japanese paragraph should not end on a line of one character, or of one and its closing
+// mark ("う。"): the line above hands down characters until the last holds two that are not
+// marks and starts where a line may start. The line above stays the longer, so both still fit.
+void avoidOrphan(std::vector<std::string>& lines, size_t para_start) {
+    if (lines.size() < para_start + 2) return;
+    std::u32string p = utf8Decode(lines[lines.size() - 2]), l = utf8Decode(lines.back());
+    auto weight = [](const std::u32string& s) {
+        return std::count_if(s.begin(), s.end(), [](char32_t c) { return !noLineStart(c); });
+    };
+    if (l.empty() || !isWide(l.front()) || weight(l) >= 2) return;
+    while (p.size() > l.size() + 2 && isWide(p.back())) {
+        l.insert(l.begin(), p.back());
+        p.pop_back();
+        if (weight(l) >= 2 && !noLineStart(l.front())) {
+            lines[lines.size() - 2] = utf8Encode(p);
+            lines.back() = utf8Encode(l);
+            return;
+        }
+    }
+}
 }  // namespace
 
 std::vector<std::string> layoutText(const std::string& text, double box_w,
@@ -73,6 +95,7 @@ std::vector<std::string> layoutText(const std::string& text, double box_w,
         if (box_w <= 0) {
             lines.push_back(utf8Encode(para));
         } else {
+            const size_t para_start = lines.size();
             // Greedy fill; remember the last place a break is allowed.
             size_t pos = 0;
             while (pos < para.size() || (pos == 0 && para.empty())) {
@@ -103,6 +126,7 @@ std::vector<std::string> layoutText(const std::string& text, double box_w,
                 pos = cut;
                 while (pos < para.size() && para[pos] == U' ') ++pos;
             }
+            avoidOrphan(lines, para_start);
         }
         if (nl == std::u32string::npos) break;
         start = nl + 1;

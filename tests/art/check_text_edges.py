@@ -10,12 +10,10 @@ fitted at all.
     check_text_edges.py --art DIR [--gen DIR]
 """
 import argparse
-import hashlib
 import os
 import re
 import subprocess
 import sys
-import tempfile
 import xml.etree.ElementTree as ET
 
 SVG = "{http://www.w3.org/2000/svg}"
@@ -24,11 +22,6 @@ KEEP = {"svg", "g", "defs", "text", "tspan", "textPath", "style", "a", "switch"}
 MARGIN = 0.25  # of the picture's size, on each side
 SCALE = 2      # drawn at twice the size, as the build does
 ALPHA = 40     # ink darker than this (of 255) counts
-# Pictures another change is redrawing; each is let through only while its source is exactly
-# this one, so the new drawing is checked as soon as it lands.
-PENDING = {
-    "ED/img/thanks.svg": "570022492ce7140a0e8fbe5219b13972032f3e53445da29dc39fbc393ededf6a",
-}
 
 
 def svg_files(root):
@@ -85,15 +78,10 @@ def outside_ink(path):
     big_w, big_h = w * (1 + 2 * MARGIN), h * (1 + 2 * MARGIN)
     root.set("width", str(big_w))
     root.set("height", str(big_h))
-    with tempfile.NamedTemporaryFile("wb", suffix=".svg", dir=os.path.dirname(path), delete=False) as f:
-        tree.write(f)
-        tmp = f.name
-    try:
-        png = subprocess.run(["rsvg-convert", "-w", str(round(big_w * SCALE)), "-h",
-                              str(round(big_h * SCALE)), "-f", "png", tmp],
-                             capture_output=True, check=True).stdout
-    finally:
-        os.unlink(tmp)
+    # Fed on stdin, not written beside the source, where the art check would see a stray file.
+    png = subprocess.run(["rsvg-convert", "-w", str(round(big_w * SCALE)), "-h",
+                          str(round(big_h * SCALE)), "-f", "png"],
+                         input=ET.tostring(root), capture_output=True, check=True).stdout
     pam = subprocess.run(["pngtopam", "-alphapam"], input=png, capture_output=True, check=True).stdout
     pw, ph, depth, px = read_pam(pam)
     # The picture's own box inside the larger canvas, in pixels, with half a pixel to spare.
@@ -132,9 +120,6 @@ def main():
         if "textLength" in src or "lengthAdjust" in src:
             problems.append(f"{f}: textLength/lengthAdjust, which the renderer ignores")
         if "<text" not in src:
-            continue
-        rel = os.path.relpath(f, a.art)
-        if PENDING.get(rel) == hashlib.sha256(src.encode("utf-8")).hexdigest():
             continue
         checked += 1
         sides = outside_ink(f)

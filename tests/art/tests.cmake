@@ -13,3 +13,8 @@ if(TARGET art)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/art/check_text_edges.py
             --art ${CMAKE_SOURCE_DIR}/art --gen ${CMAKE_BINARY_DIR}/art-gen)
 endif()
+# The art step's stamps: new encoder settings or a changed source render again, nothing else does.
+if(TARGET art)
+  add_test(NAME art.render_stamps COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_render.py)
+  set_tests_properties(art.render_stamps PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endif()

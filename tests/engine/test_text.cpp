@@ -22,3 +22,27 @@ TEST(TextLayout, BreaksLatinAtSpacesAndJapaneseAnywhere) {
     EXPECT_EQ(layoutText("abcdefghijklmnop xy", 30, m),
               (std::vector<std::string>{"abcdefghijklmnop", "xy"}));
 }
+
+TEST(TextLayout, AJapaneseParagraphEndsOnNoOrphan) {
+    auto m = [](const std::string& s) { return approxTextWidth(10, s); };  // 10 per wide character
+    struct Case {
+        std::string text;
+        double width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // Greedy would leave "う。" alone on the last line; two characters are no orphan.
+        {"あいうえおかきくけこさう。", 115, {"あいうえおかきくけこ", "さう。"}},
+        {"あいうえおかきくけこさしう", 115, {"あいうえおかきくけこさ", "しう"}},
+        {"ピアノの部屋", 52, {"ピアノの", "部屋"}},
+        // The new last line may not start with a closing mark: one more comes down.
+        {"あいうえおかきくけこ、さ。", 115, {"あいうえおかきくけ", "こ、さ。"}},
+        // Each paragraph on its own; a short paragraph is no orphan.
+        {"あいうえおかきくけこさう。\nはい。", 115, {"あいうえおかきくけこ", "さう。", "はい。"}},
+        // A line above too short to give anything keeps its characters.
+        {"あいうえおう", 45, {"あいうえ", "おう"}},
+        // Latin text is left as it breaks.
+        {"one two three four five six seven go", 60, {"one two", "three four", "five six", "seven go"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(layoutText(c.text, c.width, m), c.lines) << c.text;
+}

@@ -119,6 +119,12 @@ class StoreFile {
     std::string path_;
 };
 
+// The trace line of a sound: an effect played once and then `loops` times more, or music looped.
+inline std::string se(int n, int loops = 0) {
+    return "sound SE " + std::to_string(n) + " " + std::to_string(loops);
+}
+inline std::string bgm(int n) { return "sound BGM " + std::to_string(n) + " -1"; }
+
 // How the case starts: the whole app from its logo, or a Game with its frame loaded.
 enum class Boot { Frame, Launch };
 // Where pictures and texts come from: the source assets, those and the art rendered by the

@@ -1,6 +1,10 @@
 // The engine's channels on SDL_mixer, under the dummy audio driver.
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/sdl/sdl_audio.h"
 #include "sdl_test_util.h"
@@ -139,6 +143,70 @@ TEST(SdlAudio, MusicRampsInAndOutAndANewTrackStartsAtOnce) {
     au.stop(1);
     EXPECT_FALSE(Mix_PlayingMusic());
     r.audio.pauseAll(false);
+}
+
+namespace {
+// What the mixer sends to the device, kept from its post-mix hook.
+struct Capture {
+    std::mutex m;
+    std::vector<Sint16> s;
+    static void SDLCALL hook(void* self, Uint8* stream, int len) {
+        auto* c = static_cast<Capture*>(self);
+        std::lock_guard<std::mutex> g(c->m);
+        auto* p = reinterpret_cast<Sint16*>(stream);
+        c->s.insert(c->s.end(), p, p + len / 2);
+    }
+    size_t size() {
+        std::lock_guard<std::mutex> g(m);
+        return s.size();
+    }
+    void waitFor(size_t n) {
+        for (int i = 0; i < 500 && size() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The peak of each mixer buffer (stereo samples) from the first sound on.
+    std::vector<int> bufferPeaks() {
+        std::lock_guard<std::mutex> g(m);
+        const size_t per = 2 * SdlAudio::kBufferFrames;
+        auto first = std::find_if(s.begin(), s.end(), [](Sint16 v) { return v != 0; });
+        std::vector<int> out;
+        for (size_t at = (size_t(first - s.begin()) / per) * per; at + per <= s.size(); at += per) {
+            int top = 0;
+            for (size_t i = at; i < at + per; ++i) top = std::max(top, std::abs(int(s[i])));
+            out.push_back(top);
+        }
+        return out;
+    }
+};
+}  // namespace
+
+TEST(SdlAudio, MusicFadesOnlyOnItsFirstPassAndStopsOnARamp) {
+    Capture cap;  // outlives the device that feeds it
+    Rig r;
+    ASSERT_TRUE(r.audio.isOpen()) << r.audio.openError();
+    r.dir.write("sound/loop.wav", wav(200));
+    int music = r.engine.audio.loadStream("sound/loop.wav");
+    Mix_SetPostMix(Capture::hook, &cap);
+    r.engine.audio.play(music, 1, -1);
+    cap.waitFor(cap.size() + 2 * 44100);  // a second: five passes of the loop
+    std::vector<int> on = cap.bufferPeaks();
+    ASSERT_GT(on.size(), 60u);
+    const int full = *std::max_element(on.begin(), on.end());
+    EXPECT_LT(on[0], full / 2) << "the first buffer already plays at full level";
+    EXPECT_LT(on[0], on[2]);
+    // From 70 ms on every buffer plays at full level: the loops are not faded again.
+    for (size_t i = 6; i < on.size(); ++i) EXPECT_GT(on[i], full * 9 / 10) << "buffer " << i;
+
+    r.engine.audio.stop(1);
+    waitForTheRamp();
+    cap.waitFor(cap.size() + 4 * SdlAudio::kBufferFrames);
+    Mix_SetPostMix(nullptr, nullptr);
+    std::vector<int> off = cap.bufferPeaks();
+    auto last = std::find_if(off.rbegin(), off.rend(), [](int v) { return v != 0; });
+    ASSERT_TRUE(last != off.rend() && last + 1 != off.rend());
+    // The last buffers step down rather than stop at full level.
+    EXPECT_LT(*last, full * 3 / 4) << "the music was cut at full level";
+    EXPECT_LT(*(last + 1), full);
+    EXPECT_GT(*(last + 1), *last);
 }
 
 TEST(SdlAudio, MissingOrDamagedFilesPlaySilence) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/sdl_app.h"
@@ -137,7 +138,10 @@ TEST(SdlArgs, FlagsAndTheirErrors) {
     EXPECT_TRUE(o.lang.empty());
     EXPECT_TRUE(o.screenshot.empty());
     EXPECT_EQ(o.window_w, 0);
-    EXPECT_FALSE(o.resources.empty());  // the source tree's assets and the built resources
+    // The folders beside the program: the copied assets, then the rendered art and sound.
+    ASSERT_EQ(o.resources.size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(o.resources[0] + "/strings.i18n")) << o.resources[0];
+    EXPECT_TRUE(std::filesystem::exists(o.resources[1] + "/sound")) << o.resources[1];
 
     o = {};
     ASSERT_TRUE(parseSdlArgs({"--lang", "ja", "--platform", "ios", "--data-dir", "/tmp/d",

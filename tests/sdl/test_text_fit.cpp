@@ -90,21 +90,6 @@ const std::vector<std::pair<std::regex, Rule>>& rules() {
     return r;
 }
 
-// Texts that another change is rewriting; each is let through only while it reads exactly as
-// here, so the new text is held to its box as soon as it lands.
-const std::map<std::pair<std::string, std::string>, std::string>& pendingRewrites() {
-    static const std::map<std::pair<std::string, std::string>, std::string> p = {
-        // The how-to texts are being rewritten with the clues.
-        {{"en", "word_howto_notebook"},
-         "Memos you find are filed in the notebook.\nTap the notebook button at the top to read them again."},
-        {{"en", "word_howto_brifhtLevel"},
-         "The candle shows how bright this place is.\nSome forms cannot bear the dark, others the light."},
-        {{"ja", "word_howto_brifhtLevel"},
-         "ろうそくは、この場所の明るさを示している。\n闇に耐えられない姿も、光に耐えられない姿もある。"},
-    };
-    return p;
-}
-
 std::map<std::string, std::string> readTable(const std::string& file) {
     std::ifstream in(std::string(OSTREL_SOURCE_DIR) + "/assets/" + file);
     std::stringstream ss;
@@ -145,8 +130,6 @@ protected:
     void checkTable(const std::string& lang, const std::string& file) {
         int checked = 0;
         for (const auto& [key, raw] : readTable(file)) {
-            auto pending = pendingRewrites().find({lang, key});
-            if (pending != pendingRewrites().end() && pending->second == raw) continue;
             std::vector<Box> boxes;
             bool known = key == "word0" || key.rfind("stage_name_", 0) == 0 || key == "notebook_index_0";
             for (const auto& [re, rule] : rules())

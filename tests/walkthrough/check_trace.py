@@ -3,7 +3,7 @@
 
 Runs `ostrel --headless --string-keys --script SCRIPT` and checks that every line of EXPECTED
 appears in the trace in that order (other lines may come between). The program is $OSTREL
-(default: build/ostrel); "@SOURCE_DIR@" in EXPECTED stands for $OSTREL_SOURCE_DIR.
+(default: build/ostrel); "@PROGRAM_DIR@" in EXPECTED stands for the folder that holds it.
 
 A file NAME.store beside the script NAME.txt gives the saved game the run starts from: rows
 "TABLE ID COLUMN VALUE", '#' starting a comment. The store is first made by a run of the game
@@ -61,9 +61,9 @@ def check_rows(data_dir, rows_file):
     return None
 
 
-def check_trace(trace, expected, source_dir):
+def check_trace(trace, expected, program_dir):
     with open(expected, encoding="utf-8") as f:
-        want = [l.rstrip("\n").replace("@SOURCE_DIR@", source_dir) for l in f if l.strip()]
+        want = [l.rstrip("\n").replace("@PROGRAM_DIR@", program_dir) for l in f if l.strip()]
     at = 0
     for line in want:
         try:
@@ -108,7 +108,7 @@ def main(argv):
         return 2
     script, expected = argv[1:]
     ostrel = os.environ.get("OSTREL", "build/ostrel")
-    source_dir = os.environ.get("OSTREL_SOURCE_DIR", "")
+    program_dir = os.path.dirname(os.path.abspath(ostrel))
     base = os.path.splitext(script)[0]
     with tempfile.TemporaryDirectory(prefix="ostrel-walk-") as data_dir:
         if os.path.exists(base + ".store"):
@@ -124,7 +124,7 @@ def main(argv):
             if result.returncode != 0:
                 print(f"{s}: ostrel exited with {result.returncode}\n{result.stderr}", file=sys.stderr)
                 return 1
-            why = check_trace(result.stdout.splitlines(), e, source_dir)
+            why = check_trace(result.stdout.splitlines(), e, program_dir)
             if not why and os.path.exists(rows):
                 why = check_rows(data_dir, rows)
             if why:

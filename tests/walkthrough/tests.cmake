@@ -9,6 +9,6 @@ foreach(script ${WALKTHROUGH_SCRIPTS})
     add_test(NAME walkthrough.${name}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_trace.py ${script} ${expected})
     set_tests_properties(walkthrough.${name} PROPERTIES
-      ENVIRONMENT "OSTREL=$<TARGET_FILE:ostrel>;OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+      ENVIRONMENT "OSTREL=$<TARGET_FILE:ostrel>")
   endif()
 endforeach()

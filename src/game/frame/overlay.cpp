@@ -313,7 +313,8 @@ void Overlay::buildItemHelp(eng::Group& layer) {
         pictureSpec("img/item/icon_bg.png", "img/item/icon_bg_select.png", 70, 30, "howto_itemBtn");
     s.label = "How To";
     s.font = NAME_FONT.en;
-    s.font_size = 16;
+    // Smaller than the 16 points first planned: at 16 the words touch the slot's frame.
+    s.font_size = 13;
     howto_itemBtn = placeButton(game, layer, s, 40, 105);
     howto_itemBtn->alpha = 0.6;
     howto_itemBtn->on_event = [this](const eng::ButtonEvent& ev) { howtoToggle(ev.phase); };

@@ -2,6 +2,10 @@
 
 namespace ostrel::story {
 
+namespace {
+constexpr eng::Color kTextRim{0, 0, 0, 0.8f};
+}  // namespace
+
 void TweenList::add(eng::TweenHandle h) {
     if (next_ < slots_.size())
         slots_[next_] = h;
@@ -69,6 +73,8 @@ void StoryPlayer::sceneCreate(const eng::Params& p) {
     text->name = "page text";
     text->anchor_x = text->anchor_y = 0;
     text->alpha = 0;
+    // White type over light hair or a pale burst still reads with a dark rim.
+    text->shadow = kTextRim;
 
     if (!script_.title_key.empty()) {
         title = eng::newText(&view(), game.getString(script_.title_key), script_.title_x,
@@ -76,6 +82,7 @@ void StoryPlayer::sceneCreate(const eng::Params& p) {
         title->name = "title line";
         title->anchor_x = title->anchor_y = 0;
         title->alpha = 0;
+        title->shadow = kTextRim;
     }
 
     const bool seen = s.story_flag[script_.story_id] == 1;

@@ -8,9 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
-#ifndef OSTREL_DEFAULT_RESOURCES
-#define OSTREL_DEFAULT_RESOURCES ""
-#endif
+#include "platform/resource_roots.h"
 
 namespace eng::sdl {
 
@@ -28,7 +26,7 @@ bool wholeNumber(const std::string& s, long long& v) {
 }  // namespace
 
 bool parseSdlArgs(const std::vector<std::string>& args, SdlOptions& o, std::string& why) {
-    o.resources = eng::splitPathList(OSTREL_DEFAULT_RESOURCES);
+    o.resources = eng::defaultResourceRoots();
     bool res_given = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

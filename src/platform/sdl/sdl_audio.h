@@ -38,7 +38,7 @@ public:
     // of kBufferFrames (about 12 ms), so these are four or five steps.
     static constexpr int kBufferFrames = 512;
     static constexpr int kMusicFadeInMs = 45;
-    static constexpr int kMusicFadeOutMs = 35;
+    static constexpr int kMusicFadeOutMs = 40;
 
     // The engine's loop count (-1 forever, n plays n + 1 times) as Mix_PlayMusic's.
     static int musicLoops(int loops) { return loops < 0 ? -1 : loops + 1; }

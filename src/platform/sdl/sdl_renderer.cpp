@@ -304,9 +304,17 @@ void SdlRenderer::drawLine(const std::string& font, double size, const std::stri
 void SdlRenderer::drawText(const Text& t, const std::vector<std::string>& lines, double line_h,
                            const Affine& m, double alpha) {
     Affine px = to_px_ * m;
+    // The rim: the line drawn dark around its place in eight directions, then the line itself.
+    const double r = t.size * 0.07;
+    static const double kRing[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1},
+                                       {-0.7, -0.7}, {0.7, -0.7}, {-0.7, 0.7}, {0.7, 0.7}};
     for (size_t i = 0; i < lines.size(); ++i) {
         double y = static_cast<double>(i) * line_h;
         if (t.box_h > 0 && y >= t.box_h) break;
+        if (t.shadow.a > 0)
+            for (const auto& d : kRing)
+                drawLine(t.font, t.size, lines[i], px * Affine::translate(d[0] * r, d[1] * r), 0, y,
+                         line_h, t.width, t.anchor_x, t.align, t.shadow, alpha);
         drawLine(t.font, t.size, lines[i], px, 0, y, line_h, t.width, t.anchor_x, t.align,
                  t.color, alpha);
     }

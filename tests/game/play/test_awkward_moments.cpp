@@ -9,6 +9,7 @@
 #include "game/rooms/common/room.h"
 
 using namespace ostrel;
+using ostrel::testing::bgm;
 using ostrel::testing::Harness;
 using ostrel::testing::HarnessOptions;
 using ostrel::testing::Roots;
@@ -179,7 +180,7 @@ TEST(AwkwardMoments, ThePoemsQuestionOpenWhenAGameOverComesIsGoneAndItsAnswerDoe
     h.wait(36000);
     EXPECT_FALSE(h.o().poem->visible);
     EXPECT_FALSE(h.has("line 1 word_poem", m));
-    EXPECT_FALSE(h.has("sound BGM " + std::to_string(poemBGM) + " -1", m));
+    EXPECT_FALSE(h.has(bgm(poemBGM), m));
 }
 
 // ---- the first notebook's Hint ---------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "game/rooms/common/room.h"
 
 using namespace ostrel;
+using ostrel::testing::bgm;
 using ostrel::testing::Harness;
 using ostrel::testing::HarnessOptions;
 using ostrel::testing::Roots;
@@ -85,7 +86,7 @@ struct Play : Harness {
         ASSERT_EQ(scene(), "hall");
         // The hall on the room's floor, its music running, the position saved as the hall.
         EXPECT_EQ(st().floor_flag, 2);
-        EXPECT_TRUE(has("sound BGM " + std::to_string(stage_selectBGM) + " -1", m));
+        EXPECT_TRUE(has(bgm(stage_selectBGM), m));
         EXPECT_EQ(game->sound.now_BGM, stage_selectBGM);
         EXPECT_EQ(row("SAVE", "STAGE", 1), 0);
         EXPECT_TRUE(o().candle[st().brifhtLevel_hall[2]]->visible);

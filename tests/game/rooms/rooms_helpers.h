@@ -11,7 +11,6 @@
 
 namespace ostrel::testing {
 
-inline std::string se(int n) { return "sound SE " + std::to_string(n) + " 0"; }
 inline std::string line(const std::string& key, int pos = 1) {
     return "line " + std::to_string(pos) + " " + key;
 }

@@ -9,15 +9,16 @@
 
 using namespace ostrel;
 using namespace ostrel::rooms;
+using ostrel::testing::bgm;
 using ostrel::testing::Harness;
+using ostrel::testing::se;
 
 namespace {
 
 std::string viewName(int stage, int view) {
     return "stage" + std::to_string(stage) + ".view" + std::to_string(view);
 }
-std::string se(int n) { return "sound SE " + std::to_string(n) + " 0"; }
-const std::string kRoomMusic = "sound BGM " + std::to_string(stageBGM) + " -1";
+const std::string kRoomMusic = bgm(stageBGM);
 const std::string kMusicStop = "stop BGM " + std::to_string(stageBGM);
 
 // A view whose objects the test builds, with the toolkit open to it.
@@ -263,7 +264,7 @@ TEST(RoomPattern, PassagesSaveRoomAndViewOnArrival) {
             EXPECT_TRUE(r.itemBtnShown());
         } else {
             EXPECT_TRUE(r.has(kMusicStop));
-            EXPECT_TRUE(r.has("sound SE " + std::to_string(footstepSE) + " 2"));
+            EXPECT_TRUE(r.has(se(footstepSE, 2)));
         }
         r.wait(c.fade_ms + 50);
         ASSERT_EQ(r.scene(), viewName(c.to_room, 1));

@@ -7,6 +7,7 @@ using namespace ostrel;
 using ostrel::testing::Harness;
 using ostrel::testing::HarnessOptions;
 using ostrel::testing::Roots;
+using ostrel::testing::se;
 
 namespace {
 
@@ -41,7 +42,6 @@ struct Room10 : Harness {
         for (int k = 1; k <= 5; ++k) taps(40 + 40.0 * k, 240, n[static_cast<size_t>(k - 1)]);
     }
     void pressEnter() { tap(160, 295); }
-    std::string se(int n) const { return "sound SE " + std::to_string(n) + " 0"; }
 };
 
 }  // namespace
@@ -121,9 +121,9 @@ TEST(Room10, TheMiddleOfTheSocketAndItsEdgesTurnNothing) {
     r.tap(160, 140);
     r.tapThenClose(160, 300);  // between x 140 and 180
     r.tapThenClose(100, 210);  // on the excluded edge
-    EXPECT_EQ(r.count(r.se(setSE)), 0);
+    EXPECT_EQ(r.count(se(setSE)), 0);
     r.tapThenClose(100, 260);
-    EXPECT_EQ(r.count(r.se(setSE)), 1);
+    EXPECT_EQ(r.count(se(setSE)), 1);
 }
 
 TEST(Room10, TheDiary) {
@@ -142,7 +142,7 @@ TEST(Room10, TheDiary) {
     r.closeLine();
     EXPECT_EQ(r.room()->shownSub(), 1);
     EXPECT_TRUE(r.o().chara->visible);
-    EXPECT_EQ(r.count(r.se(paperSE)), 7);
+    EXPECT_EQ(r.count(se(paperSE)), 7);
     // Left with the down button on page 3: the next reading starts again at page 0.
     r.tap(160, 250);
     r.closeLine();
@@ -277,7 +277,7 @@ TEST(Room10, AllenBurnsTheHouse) {
     r.dials({24, 0, 7, 4, 22});  // C L E A R to A L L E N
     r.pressEnter();
     EXPECT_TRUE(r.g().timed_event_running);
-    EXPECT_TRUE(r.has(r.se(fireSE)));
+    EXPECT_TRUE(r.has(se(fireSE)));
     r.wait(1900);
     EXPECT_EQ(r.scene(), "stage10.view1");
     r.wait(200);

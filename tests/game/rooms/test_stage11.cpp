@@ -7,6 +7,7 @@ using namespace ostrel;
 using ostrel::testing::Harness;
 using ostrel::testing::HarnessOptions;
 using ostrel::testing::Roots;
+using ostrel::testing::se;
 
 namespace {
 
@@ -48,7 +49,6 @@ struct Room11 : Harness {
         st().item_flag[item] = 1;
         st().itemSelect_flag = item;
     }
-    std::string se(int n) const { return "sound SE " + std::to_string(n) + " 0"; }
 };
 
 }  // namespace
@@ -100,15 +100,15 @@ TEST(Room11, MuteKeysPlayNothingAndSoundOnceFreed) {
     r.openKeyboard();
     size_t m = r.mark();
     r.play("CG");
-    EXPECT_FALSE(r.has(r.se(C_SE), m));
-    EXPECT_FALSE(r.has(r.se(G_SE), m));
+    EXPECT_FALSE(r.has(se(C_SE), m));
+    EXPECT_FALSE(r.has(se(G_SE), m));
     r.play("DEk");
-    EXPECT_TRUE(r.inOrder({r.se(D_SE), r.se(E_SE), r.se(C_SE)}, m));  // the first black key sounds C
+    EXPECT_TRUE(r.inOrder({se(D_SE), se(E_SE), se(C_SE)}, m));  // the first black key sounds C
     r.step(2) = 1;
     r.step(3) = 2;
     m = r.mark();
     EXPECT_TRUE(r.play("CG").empty());
-    EXPECT_TRUE(r.inOrder({r.se(C_SE), r.se(G_SE)}, m));
+    EXPECT_TRUE(r.inOrder({se(C_SE), se(G_SE)}, m));
 }
 
 TEST(Room11, KeysActWhenThePressBegins) {
@@ -119,10 +119,10 @@ TEST(Room11, KeysActWhenThePressBegins) {
     size_t m = r.mark();
     r.rt.down(69.5, 360);
     EXPECT_TRUE(d->isPressed());
-    EXPECT_TRUE(r.has(r.se(D_SE), m));
+    EXPECT_TRUE(r.has(se(D_SE), m));
     r.rt.up(69.5, 360);
     EXPECT_FALSE(d->isPressed());
-    EXPECT_EQ(r.count(r.se(D_SE), m), 1);
+    EXPECT_EQ(r.count(se(D_SE), m), 1);
 }
 
 TEST(Room11, MelodiesSaveOnceAndRepeatSilently) {
@@ -130,7 +130,7 @@ TEST(Room11, MelodiesSaveOnceAndRepeatSilently) {
     r.openKeyboard();
     size_t m = r.mark();
     r.play("DFAAB");
-    EXPECT_TRUE(r.inOrder({r.se(B_SE), r.se(hikizuriSE), "line 1 word_stage11_12_1"}, m));
+    EXPECT_TRUE(r.inOrder({se(B_SE), se(hikizuriSE), "line 1 word_stage11_12_1"}, m));
     EXPECT_EQ(r.row("STEP", "FLAG", 1, 11), 1);
     EXPECT_TRUE(r.play("DFAABB").empty());
     r.play("ADFADF");
@@ -145,7 +145,7 @@ TEST(Room11, MelodiesSaveOnceAndRepeatSilently) {
     EXPECT_TRUE(key->visible);
     m = r.mark();
     r.tap(160, 380);
-    EXPECT_TRUE(r.inOrder({r.se(getSE), "line 1 word_stage11_15"}, m));
+    EXPECT_TRUE(r.inOrder({se(getSE), "line 1 word_stage11_15"}, m));
     EXPECT_EQ(r.st().key_flag[keyID_statue], 1);
     EXPECT_EQ(r.row("KEY", "FLAG", keyID_statue), 1);
     r.closeLine();
@@ -249,7 +249,7 @@ TEST(Room11, TheChandelierPutOut) {
     EXPECT_EQ(r.lastLine(), "line 1 word_stage11_9_1");
     r.closeLine();
     r.tap(160, 315);
-    EXPECT_TRUE(r.inOrder({r.se(getSE), "line 1 word_stage11_6_3"}, m));
+    EXPECT_TRUE(r.inOrder({se(getSE), "line 1 word_stage11_6_3"}, m));
     EXPECT_EQ(r.st().brifhtLevel_stage[11], 1);
     EXPECT_EQ(r.row("BRIFHT", "FLAG", 11), 1);
     EXPECT_FALSE(r.find("warmTint")->visible);
@@ -278,12 +278,12 @@ TEST(Room11, TheTrapCatchesForm1) {
     r.tap(200, 245);
     size_t m = r.mark();
     r.tap(130, 200);
-    EXPECT_TRUE(r.inOrder({"line 1 word_stage11_4_2", r.se(C_SE)}, m));
+    EXPECT_TRUE(r.inOrder({"line 1 word_stage11_4_2", se(C_SE)}, m));
     EXPECT_EQ(r.st().item_flag[20], 1);
     EXPECT_TRUE(r.o().scrollView->visible);
     r.closeLine();
     EXPECT_EQ(r.lastLine(), "line 1 word_stage11_5_1");
-    EXPECT_TRUE(r.has(r.se(downSE), m));
+    EXPECT_TRUE(r.has(se(downSE), m));
     EXPECT_TRUE(r.find("veil")->visible);
     EXPECT_FALSE(r.o().scrollView->visible);
     EXPECT_FALSE(r.o().mask->visible);
@@ -327,7 +327,7 @@ TEST(Room11, Form2SurvivesTheTrap) {
     r.rt.frames(1);
     m = r.mark();
     EXPECT_TRUE(r.play("C").empty());
-    EXPECT_TRUE(r.has(r.se(C_SE), m));
+    EXPECT_TRUE(r.has(se(C_SE), m));
 }
 
 TEST(Room11, TheEmblemTouchDecidesTheTrapAndARelaunchAtAnyBeatKeepsKey6Reachable) {
@@ -363,7 +363,7 @@ TEST(Room11, TheEmblemTouchDecidesTheTrapAndARelaunchAtAnyBeatKeepsKey6Reachable
                 cold.openKeyboard();
                 const size_t m = cold.mark();
                 EXPECT_TRUE(cold.play("C").empty());
-                EXPECT_TRUE(cold.has(cold.se(C_SE), m));
+                EXPECT_TRUE(cold.has(se(C_SE), m));
             } else {
                 // The emblem lies on its plate again, to be taken in form 2.
                 cold.enter(1, "title");
@@ -397,7 +397,7 @@ TEST(Room11, TheEmblemSlotBehindThePicture) {
     r.st().itemSelect_flag = 20;
     size_t m = r.mark();
     r.tap(160, 160);
-    EXPECT_TRUE(r.inOrder({r.se(G_SE), "line 1 word_stage11_7_1"}, m));
+    EXPECT_TRUE(r.inOrder({se(G_SE), "line 1 word_stage11_7_1"}, m));
     EXPECT_EQ(r.step(3), 2);
     EXPECT_EQ(r.row("STEP", "FLAG", 3, 11), 2);
     EXPECT_EQ(r.st().item_flag[20], 2);
@@ -463,7 +463,7 @@ TEST(Room11, TheNoteBox) {
     taps(180, 4);
     size_t m = r.mark();
     taps(220, 5);
-    EXPECT_TRUE(r.inOrder({r.se(lockSE), "line 1 word_stage11_10_2"}, m));
+    EXPECT_TRUE(r.inOrder({se(lockSE), "line 1 word_stage11_10_2"}, m));
     EXPECT_EQ(r.step(4), 1);
     EXPECT_EQ(r.row("STEP", "FLAG", 4, 11), 1);
     EXPECT_EQ(name(1) + name(2) + name(3) + name(4), "EFAB");

@@ -7,6 +7,7 @@
 #include "rooms_helpers.h"
 
 using namespace ostrel;
+using ostrel::testing::bgm;
 using ostrel::testing::HarnessOptions;
 using ostrel::testing::line;
 using ostrel::testing::Roots;
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int kRodPiece = 4, kWindKey = 5, kRodPiece2 = 37, kLongRod = 38;
 const std::string kLight1 = "stage13/img/object/light_1.png";
-
-std::string bgm(int n) { return "sound BGM " + std::to_string(n) + " -1"; }
 
 struct Room13 : ostrel::testing::RoomHarness {
     explicit Room13(const HarnessOptions& o = {}) : RoomHarness(13, o) {

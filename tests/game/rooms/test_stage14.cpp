@@ -13,6 +13,7 @@ using namespace ostrel;
 using ostrel::testing::Harness;
 using ostrel::testing::HarnessOptions;
 using ostrel::testing::Roots;
+using ostrel::testing::se;
 
 namespace {
 
@@ -39,7 +40,6 @@ struct Room14 : Harness {
     void cards(const std::vector<int>& order) {
         for (int b : order) tapThenClose(kCard[b][0], kCard[b][1]);
     }
-    std::string se(int n) const { return "sound SE " + std::to_string(n) + " 0"; }
     bool veil() { return find("darkVeil")->visible; }
     bool viewButtons() { return o().leftBtn->visible && o().rightBtn->visible; }
     eng::Sprite* sw(int n) { return dynamic_cast<eng::Sprite*>(find("switch" + std::to_string(n))); }
@@ -72,7 +72,7 @@ TEST(Room14, CandlesLightWithTheFlameAndGoOutByTouch) {
     r.candle(1);
     EXPECT_EQ(r.lastLine(), "line 1 word_stage14_2_2");
     EXPECT_TRUE(r.burns(1));
-    EXPECT_EQ(r.count(r.se(fireSE), m), 1);
+    EXPECT_EQ(r.count(se(fireSE), m), 1);
     m = r.mark();
     r.st().itemSelect_flag = 0;
     r.candle(1);  // putting out needs nothing and makes no sound
@@ -112,7 +112,7 @@ TEST(Room14, CandlePatternsOpenTheDoors) {
         r.st().itemSelect_flag = 8;
         for (int t : c.touches) r.candle(t);
         EXPECT_EQ(r.step(1), c.want);
-        EXPECT_EQ(r.count(r.se(lockSE)), c.lock_sounds);
+        EXPECT_EQ(r.count(se(lockSE)), c.lock_sounds);
         EXPECT_EQ(r.count("line 1 word_stage14_3"), c.lock_sounds);
         EXPECT_EQ(r.row("STEP", "FLAG", 1, 14), c.want);
     }
@@ -163,7 +163,7 @@ TEST(Room14, DoorsOpenOnlyForTheirPattern) {
                 r.tap(35, 450);
             } else {
                 EXPECT_EQ(r.room()->shownSub(), 1);
-                EXPECT_TRUE(r.has(r.se(gatyaSE), m));
+                EXPECT_TRUE(r.has(se(gatyaSE), m));
                 EXPECT_TRUE(r.has("line 1 word_stage14_5", m));
             }
         }
@@ -208,7 +208,7 @@ TEST(Room14, CardButtonsFreeTheLightSwitch) {
         r.tap(160, 200);
         ASSERT_EQ(r.room()->shownSub(), 4);
         r.cards(c.presses);
-        EXPECT_EQ(r.count(r.se(setSE)), static_cast<int>(c.presses.size()));
+        EXPECT_EQ(r.count(se(setSE)), static_cast<int>(c.presses.size()));
         EXPECT_EQ(r.step(4), c.solved ? 1 : 0);
         EXPECT_EQ(r.count("line 1 word_stage9_3"), c.solved ? 1 : 0);
         EXPECT_EQ(r.row("STEP", "FLAG", 4, 14), c.solved ? 1 : 0);
@@ -249,7 +249,7 @@ TEST(Room14, CrystalSwitchesOnlyTurnOnAndFreeTheCrystal) {
         const size_t m = r.mark();
         r.tapThenClose(c.sw == 1 ? 160 : (c.sw == 3 ? 160 : 140), c.sw == 1 ? 225 : (c.sw == 3 ? 186 : 330));
         EXPECT_EQ(r.lastLine(), "line 1 word_stage14_6_2");
-        EXPECT_FALSE(r.has(r.se(getSE), m));
+        EXPECT_FALSE(r.has(se(getSE), m));
         EXPECT_EQ(r.step(2), c.after);
     }
 }
@@ -313,7 +313,7 @@ TEST(Room14, TheLightSwitchWaitsForTheCardsThenToggles) {
     r.tapThenClose(90, 230);
     EXPECT_EQ(r.lastLine(), "line 1 word_stage14_4_1");
     EXPECT_EQ(r.st().brifhtLevel_stage[14], 1);
-    EXPECT_EQ(r.count(r.se(setSE)), 0);
+    EXPECT_EQ(r.count(se(setSE)), 0);
     r.step(4) = 1;
     r.st().chara_flag = 2;
     r.enter(3, "stage14.view2");
@@ -329,7 +329,7 @@ TEST(Room14, TheLightSwitchWaitsForTheCardsThenToggles) {
     EXPECT_EQ(r.row("BRIFHT", "FLAG", 14), 1);
     EXPECT_FALSE(r.veil());
     EXPECT_TRUE(r.o().candle[1]->visible);
-    EXPECT_EQ(r.count(r.se(setSE)), 2);
+    EXPECT_EQ(r.count(se(setSE)), 2);
     // Only the settled form 2 has its own line; a running change either way has the other.
     for (auto [form, line] : {std::pair{4, "line 1 word_stage14_4_4"}, std::pair{3, "line 1 word_stage14_4_4"}}) {
         r.st().chara_flag = form;
@@ -406,7 +406,7 @@ TEST(Room14, KnocksOnThePicture) {
         EXPECT_EQ(r.step(3), c.solved ? 1 : 0);
         EXPECT_EQ(r.row("STEP", "FLAG", 3, 14), c.solved ? 1 : 0);
         EXPECT_EQ(r.count("line 1 word_stage14_11_2"), c.solved ? 1 : 0);
-        EXPECT_EQ(r.count(r.se(zureSE)), static_cast<int>(c.knocks.size()) - (c.solved ? 1 : 0));
+        EXPECT_EQ(r.count(se(zureSE)), static_cast<int>(c.knocks.size()) - (c.solved ? 1 : 0));
         r.wait(200);
         EXPECT_EQ(r.pictureX(), c.solved ? -20 : 160);
     }
@@ -425,7 +425,7 @@ TEST(Room14, TouchesOutsideTheZonesNeitherCountNorReset) {
         const size_t m = r.mark();
         r.tapThenClose(x, y);
         EXPECT_EQ(r.lastLine(), line);
-        EXPECT_FALSE(r.has(r.se(zureSE), m));
+        EXPECT_FALSE(r.has(se(zureSE), m));
     }
     r.knock(K::B);
     r.knock(K::R);
@@ -443,7 +443,7 @@ TEST(Room14, TheCoverComesOffWithTheScrewdriver) {
     EXPECT_EQ(r.pictureX(), 160);
     size_t m = r.mark();
     r.tap(160, 225);  // slides aside
-    EXPECT_TRUE(r.has(r.se(hikizuri2SE), m));
+    EXPECT_TRUE(r.has(se(hikizuri2SE), m));
     EXPECT_EQ(r.pictureX(), -20);
     r.tapThenClose(40, 225);  // the picture aside
     EXPECT_EQ(r.lastLine(), "line 1 word_stage14_11_1");
@@ -458,7 +458,7 @@ TEST(Room14, TheCoverComesOffWithTheScrewdriver) {
     m = r.mark();
     r.tapThenClose(200, 225);
     EXPECT_EQ(r.lastLine(), "line 1 word_stage14_10_1");
-    EXPECT_TRUE(r.has(r.se(okuSE), m));
+    EXPECT_TRUE(r.has(se(okuSE), m));
     EXPECT_EQ(r.step(3), 2);
     EXPECT_EQ(r.row("STEP", "FLAG", 3, 14), 2);
     r.tapThenClose(160, 225);

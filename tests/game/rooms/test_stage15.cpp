@@ -7,6 +7,7 @@ using namespace ostrel;
 using ostrel::testing::Harness;
 using ostrel::testing::HarnessOptions;
 using ostrel::testing::Roots;
+using ostrel::testing::se;
 
 namespace {
 
@@ -59,7 +60,6 @@ struct Room15 : Harness {
             if (find("top" + std::to_string(c))->visible) out.push_back(c);
         return out;
     }
-    std::string se(int n) const { return "sound SE " + std::to_string(n) + " 0"; }
 };
 
 const std::vector<int> kWallTarget{1, 3, 5, 7, 8, 10, 12};
@@ -95,8 +95,8 @@ TEST(Room15, TheHornNeedsTheNightFormAndTwoTouchesInOneVisit) {
     EXPECT_EQ(r.step(1), 0);
     r.tap(125, 260);
     EXPECT_EQ(r.lastLine(), "line 1 word_stage15_5_3");
-    EXPECT_TRUE(r.has(r.se(zureSE)));
-    EXPECT_FALSE(r.has(r.se(getSE)));
+    EXPECT_TRUE(r.has(se(zureSE)));
+    EXPECT_FALSE(r.has(se(getSE)));
     EXPECT_EQ(r.step(1), 1);
     EXPECT_EQ(r.row("STEP", "FLAG", 1, 15), 1);
     EXPECT_FALSE(r.obj("horn.png")->visible);
@@ -188,7 +188,7 @@ TEST(Room15, TheHornAsTheFifthConditionRaisesTheCover) {
     r.tapThenClose(125, 260);
     r.tap(125, 260);
     EXPECT_TRUE(r.inOrder(
-        {r.se(zureSE), "line 1 word_stage15_5_3", r.se(getSE), "line 1 word_stage15_13_1"}));
+        {se(zureSE), "line 1 word_stage15_5_3", se(getSE), "line 1 word_stage15_13_1"}));
     EXPECT_EQ(r.progress()->currentFrame(), 5);
     r.closeLine();
     EXPECT_LT(r.obj("cover.png")->y, 190);
@@ -274,10 +274,10 @@ TEST(Room15, TheWallIsSetOnlyAfterTheDials) {
     ASSERT_EQ(r.room()->shownSub(), 2);
     for (int c : {2, 4, 6, 9, 11}) r.tapCell(c);
     EXPECT_EQ(r.topsShown(), kWallTarget);
-    EXPECT_EQ(r.count(r.se(setSE)), 5);
+    EXPECT_EQ(r.count(se(setSE)), 5);
     EXPECT_EQ(r.step(2), 0);
     r.tap(35, 450);
-    EXPECT_TRUE(r.has(r.se(missSE)));
+    EXPECT_TRUE(r.has(se(missSE)));
     EXPECT_EQ(r.room()->shownSub(), 1);
     r.enter(2);
     EXPECT_EQ(r.topsShown().size(), 12u);
@@ -289,14 +289,14 @@ TEST(Room15, TheWallIsSetOnlyAfterTheDials) {
     w.tap(160, 280);
     for (int c : {2, 4, 6, 9, 12}) w.tapCell(c);
     EXPECT_EQ(w.step(2), 1);
-    EXPECT_EQ(w.count(w.se(setSE)), 5);
-    EXPECT_EQ(w.count(w.se(getSE)), 0);
+    EXPECT_EQ(w.count(se(setSE)), 5);
+    EXPECT_EQ(w.count(se(getSE)), 0);
     EXPECT_FALSE(w.lineShown());
     w.tapCell(12);
     w.tapCell(11);  // now right
     EXPECT_EQ(w.step(2), 2);
     EXPECT_EQ(w.row("STEP", "FLAG", 2, 15), 2);
-    EXPECT_TRUE(w.has(w.se(getSE)));
+    EXPECT_TRUE(w.has(se(getSE)));
     EXPECT_EQ(w.lastLine(), "line 1 word_stage15_13_1");
     w.closeLine();
     EXPECT_TRUE(w.topsShown().empty());
@@ -304,7 +304,7 @@ TEST(Room15, TheWallIsSetOnlyAfterTheDials) {
     EXPECT_EQ(w.lines().back(), "line 1 word_stage15_13_2");
     size_t m = w.mark();
     w.tap(35, 450);
-    EXPECT_FALSE(w.has(w.se(missSE), m));
+    EXPECT_FALSE(w.has(se(missSE), m));
     w.tapThenClose(60, 140);
     EXPECT_EQ(w.lines().back(), "line 1 word_stage15_9");
     // Set as the fifth condition.
@@ -337,7 +337,7 @@ TEST(Room15, TheKnobAndTheDoor) {
     r.st().itemSelect_flag = 21;
     r.tapThenClose(140, 300);
     EXPECT_EQ(r.lines().back(), "line 1 word_stage15_1_3");
-    EXPECT_TRUE(r.has(r.se(setSE)));
+    EXPECT_TRUE(r.has(se(setSE)));
     EXPECT_EQ(r.st().item_flag[21], 0);
     EXPECT_EQ(r.row("ITEM", "FLAG", 21), 0);
     EXPECT_TRUE(r.obj("knob.png")->visible);
@@ -390,7 +390,7 @@ TEST(Room15, TheCandleOfTheMirrorView) {
     r.st().itemSelect_flag = 8;
     r.tapThenClose(260, 140);
     EXPECT_EQ(r.lines().back(), "line 1 word_stage15_10_1");
-    EXPECT_TRUE(r.has(r.se(fireSE)));
+    EXPECT_TRUE(r.has(se(fireSE)));
     EXPECT_EQ(r.step(3), 1);
     EXPECT_EQ(r.row("STEP", "FLAG", 3, 15), 1);
     EXPECT_EQ(r.room()->shownSub(), 3);
@@ -439,7 +439,7 @@ TEST(Room15, TheMirrorDialsInAnyOrder) {
         EXPECT_EQ(r.step(2), 1);
         EXPECT_EQ(r.row("STEP", "FLAG", 2, 15), 1);
         EXPECT_EQ(r.lastLine(), "line 1 word_stage15_11");
-        EXPECT_TRUE(r.has(r.se(getSE)));
+        EXPECT_TRUE(r.has(se(getSE)));
         r.closeLine();
         EXPECT_EQ(r.topsShown(), (std::vector<int>{1, 2, 4, 6, 7, 9, 11}));
         EXPECT_FALSE(r.find("dial1")->visible);

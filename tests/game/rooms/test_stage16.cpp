@@ -7,6 +7,7 @@ using namespace ostrel;
 using ostrel::testing::Harness;
 using ostrel::testing::HarnessOptions;
 using ostrel::testing::Roots;
+using ostrel::testing::se;
 
 namespace {
 
@@ -87,7 +88,6 @@ struct Room16 : Harness {
         wait(600);
     }
     eng::DisplayObject* fullFire() { return findIn(e().topLayer(), "fire_3"); }
-    std::string se(int n) const { return "sound SE " + std::to_string(n) + " 0"; }
 };
 
 }  // namespace
@@ -115,8 +115,8 @@ TEST(Room16, TheNumberGridLightsTheRoom) {
         for (int k : c.cells) r.tapCell(k);
         EXPECT_EQ(r.light(), c.lit ? 1 : 0);
         EXPECT_EQ(r.row("BRIFHT", "FLAG", 16), c.lit ? 1 : 0);
-        EXPECT_EQ(r.count(r.se(setSE), m), static_cast<int>(c.cells.size()));
-        EXPECT_EQ(r.count(r.se(missSE), m), c.lit ? 0 : 1);
+        EXPECT_EQ(r.count(se(setSE), m), static_cast<int>(c.cells.size()));
+        EXPECT_EQ(r.count(se(missSE), m), c.lit ? 0 : 1);
         EXPECT_EQ(r.count("line 1 word_stage16_5_5", m), c.lit ? 1 : 0);
         EXPECT_EQ(r.shown("darkVeil"), !c.lit);
         if (c.lit) {
@@ -223,7 +223,7 @@ TEST(Room16, EachCoffinHasItsNumberAndItsLine) {
         r.tap(x, 220);
         EXPECT_TRUE(r.shown("coffin_cover_1"));
         EXPECT_FALSE(r.shown("coffin_cover_2"));
-        EXPECT_EQ(r.count(r.se(okuSE)), 1);
+        EXPECT_EQ(r.count(se(okuSE)), 1);
     }
 }
 
@@ -237,7 +237,7 @@ TEST(Room16, LitCoffinLidsOnlyShiftButViewOnesOpen) {
         r.tap(160, 220);
         r.tap(160, 300);
         EXPECT_EQ(r.lastLine(), "line 1 word_stage16_2");
-        EXPECT_EQ(r.count(r.se(zureSE)), 1);
+        EXPECT_EQ(r.count(se(zureSE)), 1);
         EXPECT_TRUE(r.shown("coffin_cover_1"));
         r.closeLine();
         r.tap(140, 300);  // the inside stays under the lid
@@ -250,7 +250,7 @@ TEST(Room16, LitCoffinLidsOnlyShiftButViewOnesOpen) {
         EXPECT_TRUE(r.shown("coffin_cover_2"));
         r.tap(250, 200);  // and close again
         EXPECT_TRUE(r.shown("coffin_cover_1"));
-        EXPECT_EQ(r.count(r.se(okuSE)), 2);
+        EXPECT_EQ(r.count(se(okuSE)), 2);
         r.tap(35, 450);
         EXPECT_EQ(r.sub(), 1);
         EXPECT_FALSE(r.shown("coffin_cover_1"));
@@ -350,7 +350,7 @@ TEST(Room16, NightFormCannotSlideButCanReset) {
     r.tap(295, 105);  // Reset
     EXPECT_EQ(r.cellOf(12), 14);
     EXPECT_EQ(r.cellOf(13), 13);
-    EXPECT_EQ(r.count(r.se(setSE)), 1);
+    EXPECT_EQ(r.count(se(setSE)), 1);
 }
 
 TEST(Room16, OnlyATileBesideTheGapMovesAndRowsDoNotWrap) {
@@ -464,7 +464,7 @@ TEST(Room16, TheGateSetsTheRoomOnFire) {
     EXPECT_NE(r.row("BRIFHT", "FLAG", 16), 2);  // memory only
     EXPECT_TRUE(r.g().timed_event_running);
     EXPECT_TRUE(r.shown("warmTint"));
-    EXPECT_EQ(r.count(r.se(fireSE)), 1);
+    EXPECT_EQ(r.count(se(fireSE)), 1);
     r.closeLine();
     r.wait(600);
     EXPECT_EQ(r.scene(), "stage16.view3");

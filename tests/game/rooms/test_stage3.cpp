@@ -8,15 +8,16 @@
 #include "game/rooms/common/room.h"
 
 using namespace ostrel;
+using ostrel::testing::bgm;
 using ostrel::testing::Harness;
 using ostrel::testing::HarnessOptions;
 using ostrel::testing::Roots;
+using ostrel::testing::se;
 
 namespace {
 
-std::string se(int n) { return "sound SE " + std::to_string(n) + " 0"; }
 std::string line(const std::string& key) { return "line 1 " + key; }
-const std::string kRoomMusic = "sound BGM " + std::to_string(stageBGM) + " -1";
+const std::string kRoomMusic = bgm(stageBGM);
 const std::string kMusicStop = "stop BGM " + std::to_string(stageBGM);
 
 // Panel cell k (1..16, row by row) at its centre.

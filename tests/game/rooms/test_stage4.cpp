@@ -9,10 +9,10 @@ using namespace ostrel;
 using ostrel::testing::Harness;
 using ostrel::testing::HarnessOptions;
 using ostrel::testing::Roots;
+using ostrel::testing::se;
 
 namespace {
 
-std::string se(int n) { return "sound SE " + std::to_string(n) + " 0"; }
 std::string line(const std::string& key) { return "line 1 " + key; }
 
 constexpr int kWine = 25, kGarlic = 27, kBottle = 28, kBone = 29, kExtract = 30;

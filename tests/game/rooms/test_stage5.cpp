@@ -8,14 +8,14 @@
 #include "game/frame/sound.h"
 
 using namespace ostrel;
+using ostrel::testing::bgm;
 using ostrel::testing::Harness;
 using ostrel::testing::HarnessOptions;
 using ostrel::testing::Roots;
+using ostrel::testing::se;
 
 namespace {
 
-std::string se(int n, int loops = 0) { return "sound SE " + std::to_string(n) + " " + std::to_string(loops); }
-std::string bgm(int n) { return "sound BGM " + std::to_string(n) + " -1"; }
 const std::string kFollowUp = "get_transDrug";
 
 struct Room5 : Harness {

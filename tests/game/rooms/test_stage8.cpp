@@ -7,16 +7,15 @@
 #include "game/rooms/common/room.h"
 
 using namespace ostrel;
+using ostrel::testing::bgm;
 using ostrel::testing::Harness;
 using ostrel::testing::HarnessOptions;
 using ostrel::testing::Roots;
+using ostrel::testing::se;
 
 namespace {
 
-std::string se(int n, int loops = 0) {
-    return "sound SE " + std::to_string(n) + " " + std::to_string(loops);
-}
-const std::string kRoomMusic = "sound BGM " + std::to_string(stageBGM) + " -1";
+const std::string kRoomMusic = bgm(stageBGM);
 const std::string kMusicStop = "stop BGM " + std::to_string(stageBGM);
 
 constexpr int kPadlockKey = 2, kPadlock = 3, kScrewdriver = 9, kKey = 34, kDrug = 35;

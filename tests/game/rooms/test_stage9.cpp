@@ -4,16 +4,15 @@
 #include "game/rooms/common/room.h"
 
 using namespace ostrel;
+using ostrel::testing::bgm;
 using ostrel::testing::Boot;
 using ostrel::testing::Harness;
 using ostrel::testing::HarnessOptions;
 using ostrel::testing::Roots;
+using ostrel::testing::se;
 
 namespace {
 
-std::string se(int n, int loops = 0) {
-    return "sound SE " + std::to_string(n) + " " + std::to_string(loops);
-}
 std::string line(const std::string& key, int pos = 1) {
     return "line " + std::to_string(pos) + " " + key;
 }
@@ -413,7 +412,7 @@ TEST(Room9Dark, ResumedFromTheTitleStaysDark) {
     r.st().chara_flag = 2;
     r.st().brifhtLevel_stage[9] = 0;
     r.enterNow("stage9.view5", {{"old_scene_ID", "title"}});
-    EXPECT_EQ(r.count("sound BGM " + std::to_string(stageBGM) + " -1"), 1);
+    EXPECT_EQ(r.count(bgm(stageBGM)), 1);
     EXPECT_EQ(r.st().brifhtLevel_stage[9], 0);
     EXPECT_FALSE(r.o().leftBtn->visible);
     EXPECT_FALSE(r.o().rightBtn->visible);

@@ -4,6 +4,7 @@
 using namespace ostrel;
 using ostrel::testing::Harness;
 using ostrel::testing::Roots;
+using ostrel::testing::se;
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(GameOver, EndsThePlayAndShowsTheScreenAtOnce) {
     g.endIn("stage11.view1", 11, 2);
     EXPECT_FALSE(g.game->timed_event_running);
     EXPECT_TRUE(g.has("stop BGM " + std::to_string(stageBGM)));
-    EXPECT_TRUE(g.has("sound SE " + std::to_string(damageSE) + " 0"));
+    EXPECT_TRUE(g.has(se(damageSE)));
     EXPECT_TRUE(g.has("scene game_over none 0"));
     EXPECT_EQ(g.st().old_scene_ID, "stage11.view1");
     EXPECT_EQ(g.st().now_scene_ID, "game_over");
@@ -95,7 +96,7 @@ TEST(GameOver, TitleButtonOnlyAfterBothFades) {
     EXPECT_EQ(g.screen().picture()->alpha, 1);
     ASSERT_TRUE(title->visible);
     g.rt.tap(160, 360);
-    EXPECT_TRUE(g.has("sound SE " + std::to_string(gateSE) + " 0"));
+    EXPECT_TRUE(g.has(se(gateSE)));
     EXPECT_TRUE(g.has("scene title fade 500"));
     g.rt.wait(600);
     EXPECT_EQ(g.rt.e().scenes.current(), "title");

@@ -2,8 +2,10 @@
 #include "game/scenes/hall.h"
 
 using namespace ostrel;
+using ostrel::testing::bgm;
 using ostrel::testing::Harness;
 using ostrel::testing::Roots;
+using ostrel::testing::se;
 
 namespace {
 
@@ -110,12 +112,12 @@ TEST(Hall, EntryRulesInTheirOrder) {
         if (c.line) {
             EXPECT_EQ(h.lines("line "), std::vector<std::string>{std::string("line 1 ") + c.line});
             EXPECT_TRUE(h.lines("scene ").empty());
-            EXPECT_EQ(h.has("sound SE " + std::to_string(gatyaSE) + " 0"),
+            EXPECT_EQ(h.has(se(gatyaSE)),
                       std::string(c.line) == "word_keyLock");
         } else {
             EXPECT_TRUE(h.lines("line ").empty());
             EXPECT_TRUE(h.has(enters(c.room)));
-            EXPECT_TRUE(h.has("sound SE " + std::to_string(doorSE) + " 0"));
+            EXPECT_TRUE(h.has(se(doorSE)));
             EXPECT_TRUE(h.has("stop BGM " + std::to_string(stage_selectBGM)));
         }
     }
@@ -258,10 +260,10 @@ TEST(Hall, StairsRules) {
         h.press(h.hall().stairs(c.stairs));
         if (c.line) {
             EXPECT_EQ(h.lines("line "), std::vector<std::string>{std::string("line 1 ") + c.line});
-            EXPECT_FALSE(h.has("sound SE " + std::to_string(footstepSE) + " 2"));
+            EXPECT_FALSE(h.has(se(footstepSE, 2)));
         } else {
             EXPECT_TRUE(h.lines("line ").empty());
-            EXPECT_TRUE(h.has("sound SE " + std::to_string(footstepSE) + " 2"));
+            EXPECT_TRUE(h.has(se(footstepSE, 2)));
         }
         h.rt.wait(2100);
         EXPECT_EQ(h.st().floor_flag, c.floor_after);
@@ -385,7 +387,7 @@ TEST(Hall, HowToPictureIsShownOncePerFlag) {
         ASSERT_NE(hall->howto(), nullptr);
         EXPECT_EQ(hall->howto()->path, c.path);
         EXPECT_EQ(hall->howto()->parent(), &h.rt.e().topLayer());
-        EXPECT_TRUE(h.has("sound SE " + std::to_string(getSE) + " 0"));
+        EXPECT_TRUE(h.has(se(getSE)));
         EXPECT_EQ(h.st().howto_flag, "none");
         EXPECT_EQ(h.cell("SELECT FLAG FROM HOWTO WHERE ID = ?", {1}),
                   std::optional<std::string>("none"));
@@ -407,10 +409,10 @@ TEST(Hall, MusicAndTheWayToTheTitle) {
     {
         HallCase h;
         h.enterHall(0, "title", true);
-        EXPECT_TRUE(h.has("sound BGM " + std::to_string(stage_selectBGM) + " -1"));
+        EXPECT_TRUE(h.has(bgm(stage_selectBGM)));
         h.trace.clear();
         h.press(h.hall().titleButton());
-        EXPECT_TRUE(h.has("sound SE " + std::to_string(gateSE) + " 0"));
+        EXPECT_TRUE(h.has(se(gateSE)));
         EXPECT_TRUE(h.has("stop BGM " + std::to_string(stage_selectBGM)));
         EXPECT_TRUE(h.has("scene title fade 500"));
         h.rt.wait(600);

@@ -9,7 +9,9 @@
 
 namespace {
 
+using ostrel::testing::bgm;
 using ostrel::testing::Roots;
+using ostrel::testing::se;
 
 constexpr double kChoiceX = 160, kChoiceY = 250;  // on picture 7, clear of the item button
 constexpr double kTitleBtnX = 35, kTitleBtnY = 445;
@@ -189,7 +191,7 @@ TEST(EndingsReplayed, TheTitlesStoryMenuPlaysEachSeenEndingAndComesBack) {
         r.rt.wait(600);
         EXPECT_EQ(r.scene_now(), "title");
         EXPECT_EQ(r.alert(), "");
-        EXPECT_TRUE(r.has("sound BGM " + std::to_string(titleBGM) + " -1", from))
+        EXPECT_TRUE(r.has(bgm(titleBGM), from))
             << "the title music again";
     }
 }
@@ -234,7 +236,7 @@ TEST(Ending1, Page7TakesNoTapAndTurnsWhenTheCoverHasSlidOff) {
     const double t0 = r.rt.e().now();
     auto cover = r.p().object("cover");
     EXPECT_FALSE(cover->visible);
-    EXPECT_TRUE(r.has("sound SE " + std::to_string(wingSE) + " 0", from));
+    EXPECT_TRUE(r.has(se(wingSE), from));
     // A tap in every 500 ms of the page: none turns it.
     for (int i = 1; i <= 27; ++i) {
         r.rt.wait(500);
@@ -242,7 +244,7 @@ TEST(Ending1, Page7TakesNoTapAndTurnsWhenTheCoverHasSlidOff) {
         ASSERT_EQ(r.page(), 7) << r.rt.e().now() - t0;
     }
     EXPECT_TRUE(cover->visible);
-    EXPECT_EQ(r.count("sound SE " + std::to_string(damageSE) + " 0", from), 1);
+    EXPECT_EQ(r.count(se(damageSE), from), 1);
     EXPECT_EQ(r.p().picture(4)->alpha, 1);
     EXPECT_GT(cover->y, -240);
     ASSERT_TRUE(r.waitFor([&] { return r.page() == 8; }, 600));
@@ -326,7 +328,7 @@ TEST(Ending3Choice, WrongItemsCostHeartsUntilTheCloseText) {
         for (size_t i = 0; i < c.items.size(); ++i) {
             const size_t from = r.mark();
             r.attempt(c.items[i]);
-            EXPECT_TRUE(r.has("sound SE " + std::to_string(damageSE) + " 0", from));
+            EXPECT_TRUE(r.has(se(damageSE), from));
             for (int h = 1; h <= 3; ++h) EXPECT_EQ(r.heart(h), h <= c.lives[i]) << "heart " << h;
             if (c.lives[i] > 0) {
                 EXPECT_EQ(r.page(), 19);
@@ -496,7 +498,7 @@ TEST(Ending4, FromEnding3ItPlaysToTheTitleButtonWithReviewFlag1) {
 
     r.advanceTo(42);
     ASSERT_TRUE(r.settlePage());
-    EXPECT_TRUE(r.has("sound BGM " + std::to_string(musicboxBGM) + " -1"));
+    EXPECT_TRUE(r.has(bgm(musicboxBGM)));
     r.advanceTo(46);
     EXPECT_EQ(r.row("STORY", "FLAG", 4), 0);
     ASSERT_TRUE(r.waitFor([&] { return r.page() == 47; }, 3100));

@@ -1,6 +1,8 @@
 // The opening on the story player: tap rule, page 18's approach, skip, seen marks, the way out.
 #include "story_harness.h"
 
+using ostrel::testing::se;
+
 namespace {
 
 struct Opening : StoryRun {
@@ -74,7 +76,7 @@ TEST(OpeningApproach, NoTapAdvancesPage18UntilTheTextHasFadedInAfterTheLeap) {
     ASSERT_EQ(o.page(), 18);
     StoryPlayer& p = *o.player();
     EXPECT_TRUE(o.has(footstepsStop(), from));
-    EXPECT_TRUE(o.has("sound SE " + std::to_string(footstep2SE) + " 0", from));
+    EXPECT_TRUE(o.has(se(footstep2SE), from));
     EXPECT_EQ(p.text->text, "first_text_18");
 
     // Times from the tap that opened the page.
@@ -272,14 +274,14 @@ TEST(OpeningWalkthrough, AllPagesFromTheTitleIntoRoom1) {
     EXPECT_EQ(sweat->currentFrame(), 9);
     // The sounds of the script, in order.
     std::vector<std::string> want = {"stop BGM 1",
-                                     "sound SE " + std::to_string(gateSE) + " 0",
-                                     "sound SE " + std::to_string(footstep2SE) + " 0",
+                                     se(gateSE),
+                                     se(footstep2SE),
                                      footstepsStop(),
-                                     "sound SE " + std::to_string(footstep2SE) + " 0",
+                                     se(footstep2SE),
                                      footstepsStop(),
-                                     "sound SE " + std::to_string(danSE) + " 0",
-                                     "sound SE " + std::to_string(downSE) + " 0",
-                                     "sound SE " + std::to_string(pushSE) + " 2"};
+                                     se(danSE),
+                                     se(downSE),
+                                     se(pushSE, 2)};
     auto it = o.trace.begin();
     for (auto& w : want) {
         it = std::find(it, o.trace.end(), w);

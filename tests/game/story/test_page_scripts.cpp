@@ -5,6 +5,9 @@
 
 #include "story_harness.h"
 
+using ostrel::testing::bgm;
+using ostrel::testing::se;
+
 namespace {
 
 // A page's delay that is no delay: the page turns by itself (a tween, a sprite or a timer),
@@ -20,10 +23,6 @@ struct Row {
     std::set<int> pictures;           // the pictures of the script's order standing at its end
 };
 
-std::string se(int n, int loops = 0) {
-    return "sound SE " + std::to_string(n) + " " + std::to_string(loops);
-}
-std::string bgm(int n) { return "sound BGM " + std::to_string(n) + " -1"; }
 const std::string kSixBreaks = "\n\n\n\n\n\n";
 
 // Pages 1 to 6 of every ending; ending 1 has its own page 5.

@@ -1,0 +1,15 @@
+# cmake -DFROM=DIR -DTO=DIR -P mirror.cmake: makes TO hold exactly the files of FROM. Copies only
+# the files that differ and removes those that FROM no longer has.
+cmake_policy(VERSION 3.25)
+file(GLOB_RECURSE wanted RELATIVE ${FROM} ${FROM}/*)
+foreach(f ${wanted})
+  get_filename_component(dir ${TO}/${f} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(COPY_FILE ${FROM}/${f} ${TO}/${f} ONLY_IF_DIFFERENT)
+endforeach()
+file(GLOB_RECURSE present RELATIVE ${TO} ${TO}/*)
+foreach(f ${present})
+  if(NOT f IN_LIST wanted)
+    file(REMOVE ${TO}/${f})
+  endif()
+endforeach()

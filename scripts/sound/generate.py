@@ -7,12 +7,18 @@ when its stamp (a hash of the generator's code and the encoder settings) no long
 when one of its files is missing. Any failure stops the build.
 """
 import argparse
+import concurrent.futures
 import hashlib
 import multiprocessing
 import os
 import subprocess
 import sys
 import time
+
+# The workers do their own maths one thread each: a BLAS thread pool started before the pool's
+# workers exist can leave them deadlocked, which once hung a build for an hour.
+for _var in ("OPENBLAS_NUM_THREADS", "OMP_NUM_THREADS", "MKL_NUM_THREADS"):
+    os.environ.setdefault(_var, "1")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
@@ -160,8 +166,11 @@ def main():
     jobs.sort(key=lambda j: (j[2] != "BGM", j[3]))
     print("sound: making %d of %d sounds" % (len(jobs), len(sounds)))
     errors = []
-    with multiprocessing.Pool(max(1, args.jobs)) as pool:
-        for kind, name, res in pool.imap_unordered(make_one, jobs):
+    # spawned, not forked: no worker inherits locks held by the parent's threads, and a worker
+    # that dies fails the build instead of leaving it waiting
+    ctx = multiprocessing.get_context("spawn")
+    with concurrent.futures.ProcessPoolExecutor(max(1, args.jobs), mp_context=ctx) as pool:
+        for kind, name, res in pool.map(make_one, jobs):
             if isinstance(res, str):
                 errors.append("sound: FAILED %s/%s: %s" % (kind, name, res))
     for e in errors:

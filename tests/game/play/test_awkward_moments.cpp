@@ -336,3 +336,40 @@ TEST(AwkwardMoments, TheQuakesEndUnderTheExitAlertOpensNoLine) {
     ASSERT_EQ(h.scene(), "hall");
     EXPECT_FALSE(h.lineShown());
 }
+
+// ---- what random play came upon besides ----------------------------------------------------
+
+TEST(AwkwardMoments, TheHallSendsThePlayerInWithAPlaceThatResumesThroughoutTheFade) {
+    Awkward h;
+    h.st().game_step = 5;
+    h.st().howto_flag = "none";
+    h.st().brifhtLevel_hall[1] = 1;
+    h.enter("hall", {{"old_scene_ID", "title"}});
+    ASSERT_EQ(h.storedPlace(), "hall");
+    h.tap(90, 293);  // room 1's door
+    ASSERT_TRUE(h.e().scenes.transitioning());
+    // Quit or killed now, the store must still name a scene.
+    EXPECT_EQ(h.storedPlace(), "stage1.view1");
+    h.wait(600);
+    EXPECT_EQ(h.storedPlace(), "stage1.view1");
+}
+
+TEST(AwkwardMoments, AFormChangeThatEndsDuringAHintVisitIsSavedWithoutItsLine) {
+    Awkward h;
+    GameState& s = h.st();
+    s.game_step = 5;
+    s.chara_flag = 1;
+    s.brifhtLevel_hall[1] = 1;
+    h.enterRoom(6, 1, "hall");
+    s.brifhtLevel_stage[6] = 1;  // dim: either form may change here
+    h.press(kTransBtn);
+    ASSERT_EQ(s.chara_flag, 4);
+    h.press(kNotebookBtn);
+    h.press(kHintBookmark);
+    h.choose(2);
+    h.wait(1100);
+    ASSERT_EQ(h.scene(), "hint");
+    EXPECT_EQ(s.chara_flag, 2);
+    EXPECT_FALSE(h.lineShown());
+    EXPECT_EQ(h.row("SELECT CHARA FROM SAVE WHERE ID = ?", {1}), 2);
+}

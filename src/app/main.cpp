@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
     game.start();
     app.engine().lifecycle(eng::Lifecycle::Start);
     if (!script.empty()) {
-        std::ifstream f(script);
-        if (!f) {
-            std::cerr << "ostrel: cannot read " << script << '\n';
+        std::ifstream f;
+        if (!ostrel::openScript(script, f, why)) {
+            std::cerr << "ostrel: " << why << '\n';
             return 2;
         }
         if (int rc = ostrel::playScript(app.engine(), f, std::cerr)) return rc;

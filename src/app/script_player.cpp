@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -13,11 +15,16 @@
 namespace ostrel {
 
 namespace {
+// A finite number written whole (no trailing text); nan and inf are refused.
 bool parseNumber(const std::string& s, double& v) {
     char* end = nullptr;
     v = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
+    return !s.empty() && end && *end == '\0' && std::isfinite(v);
 }
+
+// The longest wait a script may ask for: one day of virtual time.
+constexpr double kMaxWaitMs = 24.0 * 3600 * 1000;
+constexpr int kMaxAlertButtons = 5;
 
 // Whole frames of the virtual clock; the remainder is carried so that waits add up exactly.
 class Clock {
@@ -63,8 +70,12 @@ int playScript(eng::Engine& e, std::istream& script, std::ostream& err) {
                 if (!parseNumber(a[i], v[i])) return false;
             return true;
         };
+        if (!a.empty() && (cmd == "back" || cmd == "suspend" || cmd == "resume" || cmd == "exit" ||
+                           cmd == "quit"))
+            return fail(cmd + " takes nothing");
         if (cmd == "wait") {
-            if (!nums(1) || v[0] < 0) return fail("wait takes a number of milliseconds");
+            if (!nums(1) || v[0] < 0 || v[0] > kMaxWaitMs)
+                return fail("wait takes a number of milliseconds from 0 to 86400000");
             clock.wait(v[0]);
         } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
             if (!nums(2)) return fail(cmd + " takes X Y");
@@ -77,12 +88,16 @@ int playScript(eng::Engine& e, std::istream& script, std::ostream& err) {
                         v[0], v[1]);
             }
         } else if (cmd == "alert") {
-            if (!nums(1)) return fail("alert takes a button number");
+            if (!nums(1) || v[0] != std::floor(v[0]) || v[0] < 1 || v[0] > kMaxAlertButtons)
+                return fail("alert takes a button number from 1 to 5");
             if (!e.alerts.open()) return fail("no alert is open");
             if (!e.alerts.choose(static_cast<int>(v[0]))) return fail("the alert has no such button");
         } else if (cmd == "back") {
-            e.key("back", eng::KeyPhase::Down);
-            e.key("back", eng::KeyPhase::Up);
+            // Only Android has a back key; on iOS there is nothing to press.
+            if (e.platformName() != "iOS") {
+                e.key("back", eng::KeyPhase::Down);
+                e.key("back", eng::KeyPhase::Up);
+            }
         } else if (cmd == "suspend") {
             e.lifecycle(eng::Lifecycle::Suspend);
         } else if (cmd == "resume") {
@@ -97,6 +112,24 @@ int playScript(eng::Engine& e, std::istream& script, std::ostream& err) {
         if (e.quitRequested()) break;
     }
     return 0;
+}
+
+}  // namespace ostrel
+
+namespace ostrel {
+
+bool openScript(const std::string& path, std::ifstream& f, std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        why = "cannot read " + path + (std::filesystem::is_directory(path, ec) ? ": it is a folder" : "");
+        return false;
+    }
+    f.open(path);
+    if (!f) {
+        why = "cannot read " + path;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace ostrel

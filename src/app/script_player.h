@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 namespace eng {
 class Engine;
@@ -13,5 +14,8 @@ namespace ostrel {
 // Plays the script to its end or to `quit`; returns 0, or 2 after printing
 // "error LINE: WHY" for a bad line.
 int playScript(eng::Engine& e, std::istream& script, std::ostream& err);
+
+// Opens a script file; a folder or an unreadable file gives false and says why.
+bool openScript(const std::string& path, std::ifstream& f, std::string& why);
 
 }  // namespace ostrel

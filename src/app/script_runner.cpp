@@ -14,6 +14,17 @@
 
 namespace ostrel {
 
+namespace {
+bool parseSeed(const std::string& v, unsigned& seed) {
+    if (v.empty() || v.size() > 10 || v.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const unsigned long long n = std::stoull(v);
+    if (n > 0xffffffffULL) return false;
+    seed = static_cast<unsigned>(n);
+    return true;
+}
+}  // namespace
+
 bool parseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions& o, std::string& why) {
     o.resources = eng::defaultResourceRoots();
     bool res_given = false;
@@ -44,7 +55,7 @@ bool parseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions& o,
         } else if (a == "--string-keys") o.string_keys = true;
         else if (a == "--seed") {
             if (!next(v)) return false;
-            o.seed = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10));
+            if (!parseSeed(v, o.seed)) { why = "--seed takes a whole number from 0 to 4294967295"; return false; }
         } else if (a == "--script") { if (!next(o.script)) return false; }
         else { why = "unknown flag " + a; return false; }
     }
@@ -87,9 +98,9 @@ int headlessMain(const std::vector<std::string>& args) {
         return 2;
     }
     if (o.script == "-") return runScript(o, std::cin, std::cout, std::cerr);
-    std::ifstream f(o.script);
-    if (!f) {
-        std::cerr << "ostrel: cannot read " << o.script << '\n';
+    std::ifstream f;
+    if (!openScript(o.script, f, why)) {
+        std::cerr << "ostrel: " << why << '\n';
         return 2;
     }
     return runScript(o, f, std::cout, std::cerr);

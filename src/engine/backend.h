@@ -37,6 +37,8 @@ public:
     virtual ~AudioOut() = default;
     // Returns a handle > 0, or 0 when the file cannot be had (it then plays silence).
     virtual int load(const std::string& path, bool stream) = 0;
+    // Why the last load failed, when the backend can tell; empty otherwise.
+    virtual std::string lastError() const { return {}; }
     // loops: -1 forever, 0 once, n plays n + 1 times.
     virtual void play(int handle, int channel, int loops) = 0;
     virtual void stop(int channel) = 0;

@@ -70,6 +70,10 @@ void advanceSprites(Group& g, double dt) {
 }  // namespace
 
 void Engine::frame(double dt_ms) {
+    asEvent([&] { frameEvents(dt_ms); });
+}
+
+void Engine::frameEvents(double dt_ms) {
     now_ms_ += dt_ms;
     timers.advance(dt_ms);
     tweens.advance(dt_ms);
@@ -203,6 +207,10 @@ void Engine::collect(Group& g, double x, double y, std::vector<ObjPtr>& out, boo
 }
 
 void Engine::touch(Phase phase, double x, double y, int id) {
+    asEvent([&] { touchEvent(phase, x, y, id); });
+}
+
+void Engine::touchEvent(Phase phase, double x, double y, int id) {
     if (alerts.open()) {
         alerts.handleTouch(phase, x, y);
         afterEvent();
@@ -271,12 +279,16 @@ void Engine::dispatch(Phase phase, double x, double y, int id) {
 }
 
 bool Engine::key(const std::string& key_name, KeyPhase phase) {
-    bool used = key_handler_ && key_handler_(key_name, phase);
-    afterEvent();
-    return used;
+    return asEvent([&] {
+        bool used = key_handler_ && key_handler_(key_name, phase);
+        afterEvent();
+        return used;
+    });
 }
 
-bool Engine::lifecycle(Lifecycle ev) { return life_handler_ && life_handler_(ev); }
+bool Engine::lifecycle(Lifecycle ev) {
+    return asEvent([&] { return life_handler_ && life_handler_(ev); });
+}
 
 // ---- device services ------------------------------------------------------------------
 

@@ -171,6 +171,7 @@ public:
     const std::string& pathOf(int sound) const;
 
 private:
+    void reportUnloaded(const std::string& path, bool found);
     struct Sound {
         std::string path;
         bool stream;
@@ -216,6 +217,7 @@ private:
     };
     void build(Item& it);
     void close(std::uint64_t id, const AlertResult& r);
+    bool chooseNow(int index);
     Engine& e_;
     std::vector<Item> stack_;
     std::uint64_t next_id_ = 1;
@@ -310,6 +312,21 @@ public:
     void setKeyHandler(std::function<bool(const std::string&, KeyPhase)> fn) { key_handler_ = std::move(fn); }
     void setLifecycleHandler(std::function<bool(Lifecycle)> fn) { life_handler_ = std::move(fn); }
 
+    // Called with true before and false after each event from outside (a touch, a frame's
+    // timers, tweens and listeners, a key, a lifecycle event, an alert answered), so that the
+    // game can group what one event does.
+    std::function<void(bool begin)> event_scope;
+    // Runs `fn` as one such event.
+    template <typename F>
+    decltype(auto) asEvent(F&& fn) {
+        struct Scope {
+            Engine& e;
+            explicit Scope(Engine& en) : e(en) { if (e.event_scope) e.event_scope(true); }
+            ~Scope() { if (e.event_scope) e.event_scope(false); }
+        } scope(*this);
+        return fn();
+    }
+
     OwnerId newOwner() { return next_owner_++; }
     // Cancels everything the owner holds: tweens, timers, frame listeners.
     void releaseOwner(OwnerId owner);
@@ -341,6 +358,8 @@ public:
 private:
     friend class Scenes;
     friend class Alerts;
+    void frameEvents(double dt_ms);
+    void touchEvent(Phase phase, double x, double y, int id);
     void dispatch(Phase phase, double x, double y, int id);
     // What every event ends with, whatever kind it was.
     void afterEvent();

@@ -8,11 +8,21 @@ namespace eng {
 
 // ---- audio ----------------------------------------------------------------------------
 
+// A file that is there but cannot be decoded is told apart from one that is missing.
+void Audio::reportUnloaded(const std::string& path, bool found) {
+    if (!found) {
+        e_.console("sound missing: " + path);
+        return;
+    }
+    const std::string why = e_.audioOut().lastError();
+    e_.console("sound cannot be decoded: " + path + (why.empty() ? "" : " (" + why + ")"));
+}
+
 int Audio::load(const std::string& path, Playback how) {
     const bool stream = how == Playback::Stream;
     auto full = e_.resourcePath(path);
     int h = full ? e_.audioOut().load(*full, stream) : 0;
-    if (h == 0) e_.console("sound missing: " + path);
+    if (h == 0) reportUnloaded(path, full.has_value());
     sounds_.push_back({path, stream, h});
     return static_cast<int>(sounds_.size());
 }
@@ -166,6 +176,10 @@ void Alerts::closeOwner(OwnerId owner) {
 }
 
 bool Alerts::choose(int index) {
+    return e_.asEvent([&] { return chooseNow(index); });
+}
+
+bool Alerts::chooseNow(int index) {
     if (stack_.empty()) return false;
     auto& top = stack_.back();
     if (index < 1 || index > static_cast<int>(top.buttons.size())) return false;

@@ -20,8 +20,17 @@ Game::Game(eng::Engine& e, GameOptions opts)
       sound(e, state.BGM_flag, state.SE_flag),
       adverts(e, options.ads) {
     strings.setKeyMode(options.string_keys);
+    if (!strings.problem().empty()) console(strings.problem());
     callbacks = RoomCallbacks([this](const std::string& s) { console(s); });
     engine.scenes.on_discard = [this](eng::Scene& sc) { callbacks.removeOwner(sc.owner()); };
+    // Everything one event writes lands in one transaction.
+    engine.event_scope = [this](bool begin) {
+        if (!store) return;
+        if (begin)
+            store->beginEvent();
+        else
+            store->endEvent();
+    };
 }
 
 Game::~Game() {
@@ -29,6 +38,7 @@ Game::~Game() {
     // scene's leave writes anything.
     engine.scenes.discardAll();
     engine.scenes.collect();
+    engine.event_scope = nullptr;
     engine.scenes.on_discard = nullptr;
     engine.releaseOwner(frame_owner);
     overlay.reset();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -149,10 +150,18 @@ struct HarnessOptions {
     std::string data_dir;  // a folder of the caller's, kept (for relaunches); empty: a fresh one
 };
 
+struct Harness;
+// When set, called after every touch and alert answer of every harness: the store sweep.
+inline std::function<void(Harness&)>& afterEveryTouch() {
+    static std::function<void(Harness&)> f;
+    return f;
+}
+
 struct Harness {
     std::optional<TempDir> tmp;
     std::string dir;
     std::vector<std::string> trace;
+    std::vector<std::string> launch_trace;  // what the launch or frame load traced
     eng::headless::Runtime rt;
     std::unique_ptr<MainModule> app;  // Boot::Launch
     std::unique_ptr<Game> owned;      // Boot::Frame
@@ -188,7 +197,9 @@ struct Harness {
             owned->loadFrame();
             game = owned.get();
         }
+        launch_trace = std::move(trace);
         trace.clear();
+        if (afterEveryTouch()) rt.after_touch = [this] { afterEveryTouch()(*this); };
     }
     ~Harness() {
         app.reset();
@@ -237,6 +248,7 @@ struct Harness {
     void choose(int button) {
         ASSERT_TRUE(rt.e().alerts.open());
         ASSERT_TRUE(rt.e().alerts.choose(button));
+        rt.touched();
     }
     // The open alert as its trace line shows it: "MESSAGE | B1 | B2"; empty when none.
     std::string alert() const {

@@ -32,6 +32,34 @@ for script, line_no in [("wait 10\nfly 1 2\n", 2), ("alert 1\n", 1), ("tap 10\n"
     expect(rc == 2, f"{script!r} exits 2, got {rc}")
     expect(err.startswith(f"error {line_no}: "), f"{script!r} reports line {line_no}: {err!r}")
 
+# Bad numbers and arguments: each names its line, exits 2 and leaves the clock as it was.
+bad_lines = [
+    "wait nan", "wait inf", "wait -inf", "wait 1e300", "wait -1", "wait 86400001", "wait 5 6",
+    "tap nan 10", "tap 10 inf", "tap 1e999 3", "down 1", "move a b",
+    "alert 1e20", "alert nan", "alert 0", "alert 6", "alert 1.5", "alert -1",
+    "back 1", "suspend now", "quit x",
+]
+for bad in bad_lines:
+    rc, out, err = run(f"wait 10\n{bad}\nwait 10\n")
+    expect(rc == 2, f"{bad!r} exits 2, got {rc}")
+    expect(err.startswith("error 2: "), f"{bad!r} reports line 2: {err!r}")
+
+# Bad flags and script paths: a usage error and status 2.
+with tempfile.TemporaryDirectory() as d:
+    for flags in [["--script", d], ["--seed", "abc"], ["--seed", "-1"], ["--seed", "4294967296"],
+                  ["--seed", ""], ["--seed", "12x"]]:
+        p = subprocess.run([OSTREL, "--headless", *flags], input="", capture_output=True,
+                           text=True, timeout=60)
+        expect(p.returncode == 2, f"{flags} exits 2, got {p.returncode}")
+        expect(p.stderr.startswith("ostrel: "), f"{flags} says why: {p.stderr!r}")
+rc, out, err = run("wait 10\n", "--seed", "4294967295")
+expect(rc == 0, f"the largest seed is taken: {rc} {err}")
+
+# iOS has no back key: `back` does nothing there.
+rc, out, err = run("wait 4200\nback\nwait 100\n", "--platform", "ios")
+expect(rc == 0, f"back on iOS exits 0: {err}")
+expect(not any(l.startswith("alert ") for l in out), "back on iOS opens no alert")
+
 # Comments, blank lines, the back key's alert and its answer, quit stopping the script.
 rc, out, err = run("# a comment\n\nwait 4200 # launch\nback\nalert 2\nquit\nfly\n")
 expect(rc == 0, f"comments and quit: {rc} {err}")

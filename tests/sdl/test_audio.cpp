@@ -217,8 +217,14 @@ TEST(SdlAudio, MissingOrDamagedFilesPlaySilence) {
     int none = au.load("sound/none.wav", eng::Audio::Playback::Memory);
     int broken = au.load("sound/broken.wav", eng::Audio::Playback::Memory);
     int broken_music = au.load("sound/broken.wav", eng::Audio::Playback::Stream);
-    EXPECT_EQ(r.console, (std::vector<std::string>{"sound missing: sound/none.wav", "sound missing: sound/broken.wav",
-                                                   "sound missing: sound/broken.wav"}));
+    r.dir.write("sound/broken.mp3", std::string(600, '\x07'));
+    au.load("sound/broken.mp3", eng::Audio::Playback::Stream);
+    // A missing file and one that is there but cannot be decoded say which it is.
+    ASSERT_EQ(r.console.size(), 4u);
+    EXPECT_EQ(r.console[0], "sound missing: sound/none.wav");
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_EQ(r.console[i].rfind("sound cannot be decoded: sound/broken.wav (", 0), 0u) << r.console[i];
+    EXPECT_EQ(r.console[3].rfind("sound cannot be decoded: sound/broken.mp3 (", 0), 0u) << r.console[3];
     // Silence still takes its channel for a while, then frees it.
     au.play(none, 3);
     au.play(broken, 4);
@@ -231,7 +237,7 @@ TEST(SdlAudio, MissingOrDamagedFilesPlaySilence) {
     au.stop(4);
     au.stop(1);
     EXPECT_FALSE(au.isChannelActive(1));
-    EXPECT_EQ(r.console.size(), 3u);
+    EXPECT_EQ(r.console.size(), 4u);  // playing silence says nothing more
 }
 
 TEST(SdlAudio, WithoutADeviceEverythingIsSilent) {

@@ -77,7 +77,7 @@ const std::vector<std::pair<std::regex, Rule>>& rules() {
         {std::regex("notebook_index_[1-9]"), one(memoIndex())},
         {std::regex("book_stage.*"), perLang(bookPage)},
         {std::regex("poem"), one(poem())},
-        {std::regex("alert_exit|alert_getout|deleteAlert|delete_complete|reviewAlert|storyAlert2?|"
+        {std::regex("alert_exit|alert_getout|deleteAlert|delete_complete|delete_failed|reviewAlert|storyAlert2?|"
                     "alert_hint_c|alert_app(_2)?|soupAlert|item_39"),
          one(alertMessage())},
         {std::regex("alert_hint_t"), one(alertTitle())},

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -74,54 +75,71 @@ bool isDamage(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-// The rows a table holds after seeding. The sound switches are seeded on, or taken from `sound`.
-std::vector<Row> seedRows(Table t, const GameState* sound = nullptr) {
+// A state holding the first-start values of every table; the sound switches are on, or taken
+// from `sound`.
+GameState firstStart(const GameState* sound = nullptr) {
+    GameState g;
+    g.BGM_flag = sound ? sound->BGM_flag : 1;
+    g.SE_flag = sound ? sound->SE_flag : 1;
+    g.stage = 0;
+    g.view = 1;
+    g.chara_flag = 1;
+    g.brifhtLevel_stage = mas_brifhtLevel_stage;
+    g.howto_flag = "hall";
+    g.panel_posi = kPanelStartPosi;
+    return g;
+}
+
+// The rows of a table that hold the state `s`, in seeding order.
+std::vector<Row> stateRows(Table t, const GameState& s) {
     std::vector<Row> rows;
-    auto zeros = [&rows](int first, int last) {
-        for (int id = first; id <= last; ++id) rows.push_back({id, 0});
+    auto flags = [&rows](const auto& table, int first, int last) {
+        for (int id = first; id <= last; ++id) rows.push_back({id, table[id]});
     };
     switch (t) {
         case Table::SOUND:
-            rows = {{1, sound ? sound->BGM_flag : 1}, {2, sound ? sound->SE_flag : 1}};
+            rows = {{1, s.BGM_flag}, {2, s.SE_flag}};
             break;
         case Table::STORY:
-            zeros(storyID_OP, storyID_ED4);
+            flags(s.story_flag, storyID_OP, storyID_ED4);
             break;
         case Table::GAME_STEP:
-            zeros(1, 3);
+            rows = {{1, s.brifhtLevel_hall[1]}, {2, s.brifhtLevel_hall[2]}, {3, s.game_step}};
             break;
         case Table::KEY:
-            zeros(1, key_count);
+            flags(s.key_flag, 1, key_count);
             break;
         case Table::NOTEBOOK:
-            zeros(1, notebook_count);
+            flags(s.notebook_flag, 1, notebook_count);
             break;
         case Table::ITEM:
-            zeros(1, item_count);
+            flags(s.item_flag, 1, item_count);
             break;
         case Table::SAVE:
-            rows = {{1, 0, 1, 1}};
+            rows = {{1, s.stage, s.view, s.chara_flag}};
             break;
         case Table::STEP:
             for (int room = 1; room <= stage_count; ++room)
-                for (int k = 1; k <= step_count[room]; ++k) rows.push_back({room, k, 0});
+                for (int k = 1; k <= step_count[room]; ++k) rows.push_back({room, k, s.step[room][k]});
             break;
         case Table::STAGE:
-            zeros(1, stage_count);
+            flags(s.stage_flag, 1, stage_count);
             break;
         case Table::BRIFHT:
-            for (int room = 1; room <= stage_count; ++room)
-                rows.push_back({room, mas_brifhtLevel_stage[room]});
+            flags(s.brifhtLevel_stage, 1, stage_count);
             break;
         case Table::HOWTO:
-            rows = {{1, std::string("hall")}};
+            rows = {{1, s.howto_flag}};
             break;
         case Table::PANEL_POSI:
-            for (int tile = 1; tile <= panel_count; ++tile)
-                rows.push_back({tile, kPanelStartPosi[tile]});
+            flags(s.panel_posi, 1, panel_count);
             break;
     }
     return rows;
+}
+
+std::vector<Row> seedRows(Table t, const GameState* sound = nullptr) {
+    return stateRows(t, firstStart(sound));
 }
 
 int asInt(const Value& v) { return std::holds_alternative<int>(v) ? std::get<int>(v) : 0; }
@@ -179,7 +197,8 @@ void applyRow(GameState& s, Table t, const Row& r) {
                 std::holds_alternative<std::string>(r[1]) ? std::get<std::string>(r[1]) : "";
             break;
         case Table::PANEL_POSI:
-            break;  // read by room 16 itself
+            put(s.panel_posi, id, asInt(r[1]));
+            break;
     }
 }
 
@@ -188,7 +207,7 @@ void applyRow(GameState& s, Table t, const Row& r) {
 // One open connection; closing it rolls back whatever was not committed.
 class SaveStore::Db {
   public:
-    explicit Db(const std::string& path) {
+    Db(const std::string& path, const FaultHook* fault) : fault_(fault) {
         const int rc = sqlite3_open_v2(path.c_str(), &db_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
@@ -206,20 +225,27 @@ class SaveStore::Db {
 
     // Only for statements without values (the schema, transaction control).
     void exec(const std::string& sql) {
+        check(sql);
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail();
     }
-    [[noreturn]] void fail() { throw StoreError{sqlite3_errcode(db_), sqlite3_errmsg(db_)}; }
+    // An injected fault stands for the statement failing.
+    void check(const std::string& sql) {
+        if (!fault_ || !*fault_) return;
+        if (const int rc = (*fault_)(sql); rc != SQLITE_OK) throw StoreError{rc, sqlite3_errstr(rc)};
+    }
+    [[noreturn]] void fail() { throw StoreError{sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)}; }
     sqlite3* handle() { return db_; }
 
   private:
     sqlite3* db_ = nullptr;
+    const FaultHook* fault_;
 };
 
 namespace {
 
 class Stmt {
   public:
-    Stmt(SaveStore::Db& db, const std::string& sql) : db_(db) {
+    Stmt(SaveStore::Db& db, const std::string& sql) : db_(db), sql_(sql) {
         if (sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &s_, nullptr) != SQLITE_OK) db.fail();
     }
     ~Stmt() { sqlite3_finalize(s_); }
@@ -228,6 +254,7 @@ class Stmt {
 
     // Runs the statement once with these values bound in order.
     void run(const Row& values) {
+        db_.check(sql_);
         sqlite3_reset(s_);
         sqlite3_clear_bindings(s_);
         for (std::size_t i = 0; i < values.size(); ++i) {
@@ -256,6 +283,7 @@ class Stmt {
 
   private:
     SaveStore::Db& db_;
+    std::string sql_;
     sqlite3_stmt* s_ = nullptr;
 };
 
@@ -300,7 +328,9 @@ void insertRows(SaveStore::Db& db, const TableSpec& s, const std::vector<Row>& r
 std::vector<Row> readRows(SaveStore::Db& db, const TableSpec& s) {
     std::vector<const char*> cols = s.keys;
     cols.insert(cols.end(), s.values.begin(), s.values.end());
-    Stmt st(db, "SELECT " + join(cols, ", ") + " FROM " + quoted(s.name));
+    const std::string sql = "SELECT " + join(cols, ", ") + " FROM " + quoted(s.name);
+    db.check(sql);
+    Stmt st(db, sql);
     std::vector<Row> rows;
     while (st.step()) {
         Row r;
@@ -330,75 +360,174 @@ void createAndSeed(SaveStore::Db& db) {
 
 }  // namespace
 
+
+struct SaveStore::Failure {
+    std::string what;
+    StoreError error;
+    bool from_memory = true;  // the failed call wrote only what the state in memory holds
+};
+
 SaveStore::SaveStore(GameState& state, std::string db_path, Console console)
     : state_(state), path_(std::move(db_path)), console_(std::move(console)) {}
+SaveStore::~SaveStore() = default;
+SaveStore::SaveStore(SaveStore&&) noexcept = default;
 
-void SaveStore::report(const std::string& line) {
-    if (failure_reported_) return;
-    failure_reported_ = true;
+void SaveStore::setFaultHook(FaultHook hook) { fault_ = std::move(hook); }
+
+std::unique_ptr<SaveStore::Db> SaveStore::connect() { return std::make_unique<Db>(path_, &fault_); }
+
+void SaveStore::failureRunBegins(const std::string& line) {
+    if (failing_ || quiet_) return;
+    failing_ = true;
     if (console_) console_(line);
 }
 
-bool SaveStore::setAside(std::string& aside) {
+void SaveStore::failureRunEnds() {
+    if (!failing_) return;
+    failing_ = false;
+    if (console_) console_("save store: " + path_ + " is written again; progress is saved");
+}
+
+namespace {
+bool setAside(const std::string& path, std::string& aside) {
     namespace fs = std::filesystem;
     std::error_code ec;
     for (int n = 1;; ++n) {
-        aside = path_ + ".damaged-" + std::to_string(n);
+        aside = path + ".damaged-" + std::to_string(n);
         if (!fs::exists(aside, ec) && !fs::exists(aside + "-journal", ec)) break;
     }
-    fs::rename(path_, aside, ec);
+    fs::rename(path, aside, ec);
     if (ec) return false;
     // A journal left by the damaged file must not be played back into the fresh one.
-    if (fs::exists(path_ + "-journal", ec)) fs::rename(path_ + "-journal", aside + "-journal", ec);
+    if (fs::exists(path + "-journal", ec)) fs::rename(path + "-journal", aside + "-journal", ec);
+    return true;
+}
+}  // namespace
+
+// A damaged file goes aside; the fresh store is seeded and, once a game is loaded, takes the
+// whole state in memory.
+bool SaveStore::recover(const Failure& f) {
+    std::string aside;
+    if (!setAside(path_, aside)) {
+        failureRunBegins("save store: " + path_ + " is damaged (" + f.error.message +
+                         ") and cannot be moved aside; play goes on with the state in memory");
+        return false;
+    }
+    if (console_)
+        console_("save store: " + path_ + " is damaged (" + f.error.message + "); kept as " + aside +
+                 ", a fresh store takes its place");
+    try {
+        std::unique_ptr<Db> db = connect();
+        db->exec("BEGIN");
+        createAndSeed(*db);
+        if (loaded_) writeWhole(*db);
+        db->exec("COMMIT");
+    } catch (const StoreError& e) {
+        failureRunBegins("save store: " + f.what + " failed: " + e.message + " (" + path_ +
+                         "); play goes on with the state in memory");
+        return false;
+    }
     return true;
 }
 
-bool SaveStore::call(const char* what, const Body& body) {
-    auto attempt = [this](const Body& b) -> std::optional<StoreError> {
+void SaveStore::beginEvent() { ++depth_; }
+
+void SaveStore::endEvent() {
+    if (depth_ == 0) return;
+    if (--depth_ == 0) finishTransaction();
+}
+
+bool SaveStore::commitNow() { return finishTransaction(); }
+
+// Ends the current event's transaction: commits it, or deals with the failure it met.
+bool SaveStore::finishTransaction() {
+    if (!failed_ && tx_) {
         try {
-            Db db(path_);
-            db.exec("BEGIN");
-            b(db);
-            db.exec("COMMIT");
+            if (behind_) writeWhole(*tx_);
+            tx_->exec("COMMIT");
+        } catch (const StoreError& e) {
+            failed_ = std::make_unique<Failure>(Failure{"COMMIT", e});
+        }
+    }
+    const bool wrote = tx_ != nullptr;
+    tx_.reset();  // rolls back what was not committed
+    std::unique_ptr<Failure> f = std::move(failed_);
+    if (!f) {
+        if (wrote) {
+            behind_ = false;
+            failureRunEnds();
+        }
+        return true;
+    }
+    if (isDamage(f->error.code)) {
+        if (recover(*f)) {
+            behind_ = false;
+            failureRunEnds();
+            // The fresh store holds what memory holds, which includes the call's change unless
+            // the call wrote something memory does not hold.
+            return f->from_memory;
+        }
+    } else {
+        failureRunBegins("save store: " + f->what + " failed: " + f->error.message + " (" + path_ +
+                         "); play goes on with the state in memory");
+    }
+    behind_ = true;
+    return false;
+}
+
+bool SaveStore::write(const char* what, const Body& body, bool from_memory) {
+    if (writes_off_) return false;
+    if (depth_ == 0) {  // a call of its own: its own transaction
+        ++depth_;
+        write(what, body, from_memory);
+        --depth_;
+        return finishTransaction();
+    }
+    if (failed_) return false;  // the rest of a failed event writes nothing
+    try {
+        if (!tx_) {
+            tx_ = connect();
+            tx_->exec("BEGIN");
+        }
+        body(*tx_);
+        return true;
+    } catch (const StoreError& e) {
+        tx_.reset();
+        failed_ = std::make_unique<Failure>(Failure{what, e, from_memory});
+        return false;
+    }
+}
+
+// Reads in a connection of its own, after what the event wrote so far has been committed.
+// Gives the failure's text, or nothing when the read succeeded.
+std::optional<std::string> SaveStore::read(const char* what, const Body& body) {
+    commitNow();
+    auto attempt = [&]() -> std::optional<StoreError> {
+        try {
+            std::unique_ptr<Db> db = connect();
+            db->exec("BEGIN");
+            body(*db);
             return std::nullopt;
         } catch (const StoreError& e) {
             return e;
         }
     };
-    std::optional<StoreError> err = attempt(body);
-    if (err && isDamage(err->code)) {
-        std::string aside;
-        if (!setAside(aside)) {
-            report("save store: " + path_ + " is damaged (" + err->message +
-                   ") and cannot be moved aside; " + "play goes on with the state in memory");
-            return false;
-        }
-        if (console_)
-            console_("save store: " + path_ + " is damaged (" + err->message + "); kept as " +
-                     aside + ", a fresh store takes its place");
-        err = attempt([&body](Db& db) {
-            createAndSeed(db);
-            body(db);
-        });
-    }
-    if (err) {
-        report("save store: " + std::string(what) + " failed: " + err->message + " (" + path_ +
-               "); " + "play goes on with the state in memory");
-        return false;
-    }
-    failure_reported_ = false;
-    return true;
+    std::optional<StoreError> err = attempt();
+    if (err && isDamage(err->code) && recover(Failure{what, *err})) err = attempt();
+    if (err) return what + std::string(" failed: ") + err->message;
+    return std::nullopt;
 }
 
-bool SaveStore::open() { return call("open", createAndSeed); }
+bool SaveStore::open() {
+    // A failure here is told by the load that follows, which reads the same file.
+    quiet_ = true;
+    const bool ok = write("open", createAndSeed);
+    quiet_ = false;
+    return ok;
+}
 
 void SaveStore::writePart(Db& db, int code) {
     GameState& s = state_;
-    auto flags = [&db](Table t, const auto& table, int first, int last) {
-        std::vector<Row> rows;
-        for (int i = first; i <= last; ++i) rows.push_back({i, table[i]});
-        updateRows(db, t, rows);
-    };
     switch (code) {
         case 0:
             Stmt(db, updateSql("SAVE", {"STAGE", "CHARA"}, {"ID"})).run({s.stage, s.chara_flag, 1});
@@ -407,29 +536,23 @@ void SaveStore::writePart(Db& db, int code) {
             Stmt(db, updateSql("SAVE", {"VIEW"}, {"ID"})).run({s.view, 1});
             break;
         case 2:
-            flags(Table::ITEM, s.item_flag, 1, item_count);
+            updateRows(db, Table::ITEM, stateRows(Table::ITEM, s));
             break;
         case 3:
-            flags(Table::NOTEBOOK, s.notebook_flag, 1, notebook_count);
+            updateRows(db, Table::NOTEBOOK, stateRows(Table::NOTEBOOK, s));
             break;
         case 4:
-            flags(Table::KEY, s.key_flag, 1, key_count);
+            updateRows(db, Table::KEY, stateRows(Table::KEY, s));
             break;
         case 5:
-            updateRows(db, Table::GAME_STEP,
-                       {{1, s.brifhtLevel_hall[1]}, {2, s.brifhtLevel_hall[2]}, {3, s.game_step}});
+            updateRows(db, Table::GAME_STEP, stateRows(Table::GAME_STEP, s));
             break;
         case 6:
-            updateRows(db, Table::SOUND, {{1, s.BGM_flag}, {2, s.SE_flag}});
+            updateRows(db, Table::SOUND, stateRows(Table::SOUND, s));
             break;
-        case 7: {
-            std::vector<Row> rows;
-            for (int room = 1; room <= stage_count; ++room)
-                for (int k = 1; k <= step_count[room]; ++k)
-                    rows.push_back({room, k, s.step[room][k]});
-            updateRows(db, Table::STEP, rows);
+        case 7:
+            updateRows(db, Table::STEP, stateRows(Table::STEP, s));
             break;
-        }
         case 8:
             if (RoomTable::contains(s.stage))
                 updateOne(db, Table::BRIFHT, {s.stage, s.brifhtLevel_stage[s.stage]});
@@ -442,9 +565,17 @@ void SaveStore::writePart(Db& db, int code) {
     }
 }
 
+// Every table rewritten from memory, missing rows included.
+void SaveStore::writeWhole(Db& db) {
+    for (const TableSpec& t : tableSpecs()) {
+        db.exec("DELETE FROM " + quoted(t.name));
+        insertRows(db, t, stateRows(t.id, state_));
+    }
+}
+
 bool SaveStore::SAVE_EVENT(const std::vector<int>& parts) {
     if (console_) console_("SAVE_EVENT");
-    return call("SAVE_EVENT", [&](Db& db) {
+    return write("SAVE_EVENT", [&](Db& db) {
         for (int code : parts) writePart(db, code);
     });
 }
@@ -454,9 +585,73 @@ bool SaveStore::SAVE_STEP(int k) {
     const int room = state_.stage;
     // Only a room's own counters have rows; anything else matches no row and writes nothing.
     if (!RoomTable::contains(room) || k < 1 || k > step_count[room]) return true;
-    return call("SAVE_STEP", [&](Db& db) {
+    return write("SAVE_STEP", [&](Db& db) {
         updateOne(db, Table::STEP, {room, k, state_.step[room][k]});
     });
+}
+
+namespace {
+int nearest(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+bool isPermutation(const PanelPositions& p) {
+    std::array<bool, panel_count + 1> seen{};
+    for (int tile = 1; tile <= panel_count; ++tile) {
+        const int cell = p[tile];
+        if (!PanelPositions::contains(cell) || seen[static_cast<std::size_t>(cell)]) return false;
+        seen[static_cast<std::size_t>(cell)] = true;
+    }
+    return true;
+}
+}  // namespace
+
+// Every stored value brought into its range; each repair is told on the console.
+void SaveStore::checkRanges(GameState& s) {
+    auto told = [this](const std::string& what) {
+        if (console_) console_("LOAD_EVENT: " + what);
+    };
+    auto clamp = [&](int& v, int lo, int hi, const std::string& name) {
+        const int to = nearest(v, lo, hi);
+        if (to == v) return;
+        told(name + " " + std::to_string(v) + " is out of range, set to " + std::to_string(to));
+        v = to;
+    };
+    const bool hall = s.stage == 0;
+    const bool room_view =
+        RoomTable::contains(s.stage) && s.view >= 1 && s.view <= room_view_total[s.stage];
+    if (!hall && !room_view) {
+        told("stage " + std::to_string(s.stage) + " view " + std::to_string(s.view) +
+             " is no room view; resuming in the hall");
+        s.stage = 0;
+        s.view = 1;
+    }
+    if (s.chara_flag != 1 && s.chara_flag != 2) {
+        const int to = s.chara_flag == 3 || s.chara_flag == 4 ? settledForm(s.chara_flag) : 1;
+        told("form " + std::to_string(s.chara_flag) + " settled to " + std::to_string(to));
+        s.chara_flag = to;
+    }
+    clamp(s.game_step, 0, 9, "game_step");
+    clamp(s.BGM_flag, 0, 1, "music switch");
+    clamp(s.SE_flag, 0, 1, "effect switch");
+    for (int i = 1; i <= item_count; ++i) clamp(s.item_flag[i], 0, 3, "item " + std::to_string(i));
+    for (int i = 1; i <= key_count; ++i) clamp(s.key_flag[i], 0, 1, "key " + std::to_string(i));
+    for (int i = 1; i <= notebook_count; ++i)
+        clamp(s.notebook_flag[i], 0, 1, "memo " + std::to_string(i));
+    for (int i = storyID_OP; i <= storyID_ED4; ++i)
+        clamp(s.story_flag[i], 0, 1, "story " + std::to_string(i));
+    for (int i = 1; i <= 3; ++i)
+        clamp(s.brifhtLevel_hall[i], 0, 2, "light of hall floor " + std::to_string(i));
+    for (int room = 1; room <= stage_count; ++room) {
+        const std::string r = std::to_string(room);
+        clamp(s.stage_flag[room], 0, 1, "room " + r + " entered");
+        clamp(s.brifhtLevel_stage[room], 0, 2, "light of room " + r);
+        for (int k = 1; k <= step_count[room]; ++k)
+            clamp(s.step[room][k], 0, step_max[room][k - 1],
+                  "step[" + r + "][" + std::to_string(k) + "]");
+    }
+    if (!isPermutation(s.panel_posi)) {
+        told("the puzzle's tiles are no arrangement; back to the start");
+        s.panel_posi = kPanelStartPosi;
+    }
 }
 
 void SaveStore::LOAD_EVENT() {
@@ -464,15 +659,25 @@ void SaveStore::LOAD_EVENT() {
     const bool reload = state_.now_loading_flag == 1;
     state_.now_loading_flag = 0;
     GameState s = state_;
-    const bool read = call("LOAD_EVENT", [&s](Db& db) {
+    const std::optional<std::string> err = read("LOAD_EVENT", [&s](Db& db) {
         for (const TableSpec& t : tableSpecs())
             for (const Row& r : readRows(db, t)) applyRow(s, t.id, r);
     });
-    if (!read) {
-        // Nothing could be read: play on as a new game; a reload keeps the switches the player set.
+    if (err) {
+        // Play goes on as a new game held in memory only; the store keeps what it holds for the
+        // next launch. A reload keeps the switches the player set.
         s = state_;
         for (const TableSpec& t : tableSpecs())
             for (const Row& r : seedRows(t.id, reload ? &state_ : nullptr)) applyRow(s, t.id, r);
+        if (!writes_off_ && console_)
+            console_("save store: " + *err + " (" + path_ +
+                     "); progress is not being saved until the next launch");
+        writes_off_ = true;
+        failing_ = false;
+    } else {
+        writes_off_ = false;
+        loaded_ = true;
+        checkRanges(s);
     }
     state_ = s;
 
@@ -494,33 +699,40 @@ void SaveStore::LOAD_EVENT() {
 
     if (state_.brifhtLevel_hall[1] == 0 && state_.stage == 0) {
         state_.stage = 1;
-        SAVE_EVENT({0});
+        // The hall's view 0 is no view of room 1: the place must name a scene.
+        if (state_.view < 1 || state_.view > room_view_total[1]) {
+            state_.view = 1;
+            SAVE_EVENT({0, 1});
+        } else {
+            SAVE_EVENT({0});
+        }
     }
 }
 
 bool SaveStore::DELETE_DATA() {
     state_.itemSelect_flag = 0;
-    return call("DELETE_DATA", [this](Db& db) {
+    const bool wrote = write("DELETE_DATA", [this](Db& db) {
         for (const TableSpec& t : tableSpecs()) updateRows(db, t.id, seedRows(t.id, &state_));
-    });
+    }, false);
+    return commitNow() && wrote;
 }
 
 bool SaveStore::saveItemState(int item) {
     if (!state_.item_flag.contains(item)) return false;
-    return call("ITEM", [&](Db& db) {
+    return write("ITEM", [&](Db& db) {
         updateOne(db, Table::ITEM, {item, state_.item_flag[item]});
     });
 }
 
 bool SaveStore::saveMemoFiled(int memo) {
     if (!state_.notebook_flag.contains(memo)) return false;
-    return call("NOTEBOOK", [&](Db& db) { updateOne(db, Table::NOTEBOOK, {memo, 1}); });
+    return write("NOTEBOOK", [&](Db& db) { updateOne(db, Table::NOTEBOOK, {memo, 1}); });
 }
 
 bool SaveStore::saveStorySeen(int story, int room_entered) {
     if (!state_.story_flag.contains(story)) return false;
     if (room_entered != 0 && !RoomTable::contains(room_entered)) return false;
-    return call("STORY", [&](Db& db) {
+    return write("STORY", [&](Db& db) {
         updateOne(db, Table::STORY, {story, 1});
         if (room_entered != 0) updateOne(db, Table::STAGE, {room_entered, 1});
     });
@@ -528,7 +740,7 @@ bool SaveStore::saveStorySeen(int story, int room_entered) {
 
 bool SaveStore::saveStageEntered(int room) {
     if (!RoomTable::contains(room)) return false;
-    return call("STAGE", [&](Db& db) { updateOne(db, Table::STAGE, {room, 1}); });
+    return write("STAGE", [&](Db& db) { updateOne(db, Table::STAGE, {room, 1}); });
 }
 
 bool SaveStore::saveItemAndStep(int item, int k) {
@@ -536,7 +748,7 @@ bool SaveStore::saveItemAndStep(int item, int k) {
     if (!state_.item_flag.contains(item) || !RoomTable::contains(room) || k < 1 ||
         k > step_count[room])
         return false;
-    return call("ITEM and STEP", [&](Db& db) {
+    return write("ITEM and STEP", [&](Db& db) {
         updateOne(db, Table::ITEM, {item, state_.item_flag[item]});
         updateOne(db, Table::STEP, {room, k, state_.step[room][k]});
     });
@@ -544,40 +756,31 @@ bool SaveStore::saveItemAndStep(int item, int k) {
 
 bool SaveStore::saveGearTakenBack(int gear, int slot) {
     if ((gear != 11 && gear != 12) || (slot != 1 && slot != 2)) return false;
-    return call("gear taken back", [&](Db& db) {
+    return write("gear taken back", [&](Db& db) {
         updateOne(db, Table::ITEM, {gear, 1});
         updateOne(db, Table::STEP, {9, 3 + slot, 0});
     });
 }
 
 bool SaveStore::saveSoundRows() {
-    return call("SOUND", [this](Db& db) {
+    return write("SOUND", [this](Db& db) {
         db.exec("DELETE FROM \"SOUND\"");
-        insertRows(db, spec(Table::SOUND), seedRows(Table::SOUND, &state_));
+        insertRows(db, spec(Table::SOUND), stateRows(Table::SOUND, state_));
     });
 }
 
-PanelPositions SaveStore::loadPanelPositions() {
-    PanelPositions read = kPanelStartPosi;
-    const bool ok = call("PANEL_POSI", [&read](Db& db) {
-        for (const Row& r : readRows(db, spec(Table::PANEL_POSI)))
-            if (read.contains(asInt(r[0]))) read[asInt(r[0])] = asInt(r[1]);
-    });
-    return ok ? read : kPanelStartPosi;
-}
-
-bool SaveStore::savePanelMove(int tile, int tile_cell, int gap_cell) {
-    if (!PanelPositions::contains(tile) || !PanelPositions::contains(tile_cell) ||
-        !PanelPositions::contains(gap_cell))
-        return false;
-    return call("PANEL_POSI", [&](Db& db) {
-        updateRows(db, Table::PANEL_POSI, {{tile, tile_cell}, {13, gap_cell}});
+bool SaveStore::savePanelMove(int tile) {
+    if (!PanelPositions::contains(tile)) return false;
+    return write("PANEL_POSI", [&](Db& db) {
+        updateRows(db, Table::PANEL_POSI,
+                   {{tile, state_.panel_posi[tile]}, {13, state_.panel_posi[13]}});
     });
 }
 
 bool SaveStore::resetPanelPositions() {
-    return call("PANEL_POSI",
-                [](Db& db) { updateRows(db, Table::PANEL_POSI, seedRows(Table::PANEL_POSI)); });
+    return write("PANEL_POSI", [this](Db& db) {
+        updateRows(db, Table::PANEL_POSI, stateRows(Table::PANEL_POSI, state_));
+    });
 }
 
 }  // namespace ostrel

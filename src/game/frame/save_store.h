@@ -1,14 +1,25 @@
-// The save store: one SQLite file of twelve tables, opened and closed by every call.
+// The save store: one SQLite file of twelve tables.
 //
-// Every call runs its statements in one transaction, so its rows land together or not at all.
-// No call throws. When the file cannot be opened, created or written, the call writes one console
-// line (repeats are held back until a call succeeds again) and play goes on with the state in
-// memory. A file that is not a database, or is malformed, is kept beside it as
-// "<file>.damaged-<n>" and a fresh seeded store takes its place.
+// What one event of the game writes (a touch, a frame's timers and tweens, an alert's answer, a
+// lifecycle event) lands in one transaction: the frame opens a scope around each event with
+// beginEvent/endEvent, and every call inside it joins the scope's transaction. A call outside any
+// scope is its own transaction. No call throws.
+//
+// Failures, and what the store does about them:
+// - a failed load (locked file, a table of the wrong shape, ...): the store writes nothing for the
+//   rest of the session, so that the progress it holds is found intact at the next launch;
+// - a failed write: the event's rows are rolled back, and the next event that writes also writes
+//   the whole state held in memory, so that the store catches up;
+// - a file that is not a database, or is malformed: it is kept beside it as "<file>.damaged-<n>",
+//   a fresh seeded store takes its place and, once a game is loaded, the whole state in memory is
+//   written into it.
+// One console line tells when a run of failures begins, and one when it ends.
 #pragma once
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +30,16 @@ namespace ostrel {
 class SaveStore {
   public:
     using Console = std::function<void(const std::string&)>;
+    // Asked before every statement is run; a result other than 0 (an SQLite result code) makes
+    // the statement fail with that code, as a failing disk or file would. For tests.
+    using FaultHook = std::function<int(const std::string& sql)>;
     class Db;  // one open connection, private to save_store.cpp
 
     // db_path: the documents folder + "/ostrelDB.db".
     SaveStore(GameState& state, std::string db_path, Console console);
+    ~SaveStore();
+    SaveStore(SaveStore&&) noexcept;
+    SaveStore& operator=(SaveStore&&) = delete;
 
     // Opens or creates the file, creates the missing tables and seeds the empty ones.
     bool open();
@@ -34,10 +51,12 @@ class SaveStore {
     bool SAVE_EVENT(const std::vector<int>& parts);
     // Writes counter k of the current room.
     bool SAVE_STEP(int k);
-    // Reads the whole store into the state, repairs interrupted events, sets now_loading_flag,
-    // and moves a game whose first floor is still dark into room 1.
+    // Reads the whole store into the state, checks every value against its range, repairs
+    // interrupted events, sets now_loading_flag, and moves a game whose first floor is still dark
+    // into room 1. When the store cannot be read, play goes on as a new game that is not saved.
     void LOAD_EVENT();
     // Writes the first-start values into every table, keeping the current sound switches.
+    // Committed at once, whatever event it is part of: true only when it landed.
     bool DELETE_DATA();
 
     // Single rows that scenes write as things happen.
@@ -54,25 +73,61 @@ class SaveStore {
     // Option scene: the SOUND table rewritten as (1, BGM_flag), (2, SE_flag).
     bool saveSoundRows();
 
-    // Room 16's sliding puzzle. A tile missing from the store keeps its start cell.
-    PanelPositions loadPanelPositions();
-    // A tile moved into the gap: the tile's row and the gap's row (tile 13) together.
-    bool savePanelMove(int tile, int tile_cell, int gap_cell);
+    // Room 16's sliding puzzle, from panel_posi: a tile moved into the gap writes the tile's row
+    // and the gap's row (tile 13) together; a reset writes all 25.
+    bool savePanelMove(int tile);
     bool resetPanelPositions();
 
+    // The scope of one event. Scopes nest; the outermost one commits.
+    void beginEvent();
+    void endEvent();
+    // Commits what the current event has written so far; true when it landed or nothing was
+    // pending. Later writes of the event open a new transaction.
+    bool commitNow();
+
+    // False after a failed load, until a load succeeds: nothing is written meanwhile.
+    bool saving() const { return !writes_off_; }
+    void setFaultHook(FaultHook hook);
     const std::string& path() const { return path_; }
 
   private:
+    struct Failure;
     using Body = std::function<void(Db&)>;
-    bool call(const char* what, const Body& body);
-    bool setAside(std::string& aside);
-    void report(const std::string& line);
+    bool write(const char* what, const Body& body, bool from_memory = true);
+    std::optional<std::string> read(const char* what, const Body& body);
+    bool finishTransaction();
+    bool recover(const Failure& f);
+    void failureRunBegins(const std::string& line);
+    void failureRunEnds();
     void writePart(Db& db, int code);
+    void writeWhole(Db& db);
+    std::unique_ptr<Db> connect();
+    void checkRanges(GameState& s);
 
     GameState& state_;
     std::string path_;
     Console console_;
-    bool failure_reported_ = false;
+    FaultHook fault_;
+    std::unique_ptr<Db> tx_;            // the open transaction of the current event
+    std::unique_ptr<Failure> failed_;  // the current event's failure, once one happened
+    int depth_ = 0;
+    bool loaded_ = false;      // a load succeeded: the state in memory is a game to keep
+    bool writes_off_ = false;  // a load failed
+    bool behind_ = false;      // writes failed: the store lacks some of what memory holds
+    bool failing_ = false;     // inside a run of failures (its line has been written)
+    bool quiet_ = false;       // failures are told by a later call
+};
+
+// Opens the store's event scope for as long as it lives (for calls outside the engine's events).
+class StoreEvent {
+  public:
+    explicit StoreEvent(SaveStore& s) : s_(s) { s_.beginEvent(); }
+    ~StoreEvent() { s_.endEvent(); }
+    StoreEvent(const StoreEvent&) = delete;
+    StoreEvent& operator=(const StoreEvent&) = delete;
+
+  private:
+    SaveStore& s_;
 };
 
 }  // namespace ostrel

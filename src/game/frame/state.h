@@ -53,6 +53,16 @@ inline const RoomTable step_count{1, 2, 5, 5, 3, 1, 2, 2, 5, 3, 5, 4, 2, 5, 3, 3
 inline constexpr int step_total = 52;
 inline constexpr int step_max_per_room = 5;
 
+// The highest value each counter takes, room by room and counter 1 upward (0 is always the
+// lowest). Room 4's counters 2 to 4 are grams of water; room 17's beat is set afresh whenever
+// the room is built.
+inline const Indexed<std::array<int, step_max_per_room>, 1, stage_count> step_max{
+    {{3}},          {{1, 1}},       {{1, 1, 1, 1, 3}},   {{4, 1100, 500, 800, 1}},
+    {{2, 1, 24}},   {{2}},          {{1, 2}},            {{2, 2}},
+    {{1, 1, 2, 1, 1}}, {{1, 2, 3}}, {{1, 1, 2, 1, 1}},   {{1, 3, 2, 1}},
+    {{1, 2}},       {{3, 7, 2, 1, 1}}, {{1, 2, 1}},      {{1, 0, 6}},
+    {{99}}};
+
 // step[room][counter]: room 1..17, counter 1..step_count[room].
 class StepTable {
   public:
@@ -127,6 +137,9 @@ inline constexpr int keyID_statue = 6;
 
 // Fixed per-room and per-item tables.
 inline const RoomTable view_count{2, 3, 2, 2, 4, 3, 3, 3, 4, 4, 3, 4, 4, 4, 4, 4, 1};
+// Every view a room has, its ring and the close-ups and passages beyond it: views 1 to this
+// number are scenes ("stage<room>.view<n>") and so places a game can resume in.
+inline const RoomTable room_view_total{2, 3, 7, 7, 4, 3, 3, 4, 5, 4, 3, 4, 4, 4, 4, 4, 1};
 inline const RoomTable mas_brifhtLevel_stage{1, 2, 1, 1, 1, 2, 1, 0, 1, 2, 2, 1, 0, 1, 1, 0, 1};
 inline const Indexed<int, 1, item_count> item_notuse = [] {
     Indexed<int, 1, item_count> t;
@@ -173,6 +186,9 @@ struct GameState {
     // Light.
     RoomTable brifhtLevel_stage;
     Indexed<int, 1, 3> brifhtLevel_hall;
+
+    // Room 16's sliding puzzle: the cell of each tile, as PANEL_POSI holds it.
+    PanelPositions panel_posi = kPanelStartPosi;
 
     bool operator==(const GameState&) const = default;
 };

@@ -38,13 +38,30 @@ I18N::I18N(const ResourceReader& reader, const std::string& device_lang, std::st
     : resource_(std::move(resource)),
       language_(chooseLanguage(device_lang)),
       chara_name_(charaNameFor(language_)) {
-    const std::optional<std::string> text =
-        reader ? reader(fileFor(resource_, language_)) : std::nullopt;
+    const std::string file = fileFor(resource_, language_);
+    const std::optional<std::string> text = reader ? reader(file) : std::nullopt;
     if (!text) return;
-    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (!doc.is_object()) return;
-    for (const auto& [key, value] : doc.items())
-        if (value.is_string()) strings_[key] = value.get<std::string>();
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser names the byte and what is wrong there (bad JSON, an ill-formed UTF-8 byte).
+        problem_ = "string file " + file + " cannot be read: " + e.what();
+        return;
+    }
+    if (!doc.is_object()) {
+        problem_ = "string file " + file + " holds no JSON object of key to text";
+        return;
+    }
+    std::string not_text;
+    for (const auto& [key, value] : doc.items()) {
+        if (value.is_string())
+            strings_[key] = value.get<std::string>();
+        else if (not_text.empty())
+            not_text = key;
+    }
+    if (!not_text.empty())
+        problem_ = "string file " + file + ": the value of \"" + not_text + "\" is not a text";
 }
 
 std::string I18N::getString(const std::string& key) const {

@@ -42,6 +42,8 @@ class I18N {
     const std::string& resource() const { return resource_; }
     const std::string& language() const { return language_; }
     std::size_t size() const { return strings_.size(); }
+    // What is wrong with the string file, naming it; empty when it was read whole or is absent.
+    const std::string& problem() const { return problem_; }
 
     // The file name of the table for a language ("ja" or "en").
     static std::string fileFor(const std::string& resource, const std::string& lang);
@@ -51,6 +53,7 @@ class I18N {
     std::string language_;
     std::string chara_name_;
     std::map<std::string, std::string> strings_;
+    std::string problem_;
     bool key_mode_ = false;
 };
 

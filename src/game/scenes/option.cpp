@@ -92,18 +92,17 @@ class OptionScene : public GameScene {
                       engine().setActivityIndicator(false);
                       return;
                   }
-                  if (game.store) {
-                      game.store->DELETE_DATA();
-                      game.store->LOAD_EVENT();
-                  }
-                  timer(1, [this](int) { deleted(); });
+                  // A delete that did not land leaves the game as it was.
+                  const bool done = game.store && game.store->DELETE_DATA();
+                  if (done) game.store->LOAD_EVENT();
+                  timer(1, [this, done](int) { deleted(done); });
               });
     }
 
-    void deleted() {
+    void deleted(bool done) {
         engine().setActivityIndicator(false);
         game.playSounds(damageSE, "SE");
-        alert("", game.getString("delete_complete"), {"OK"},
+        alert("", game.getString(done ? "delete_complete" : "delete_failed"), {"OK"},
               [this](const eng::AlertResult&) { game.maskHide(); });
     }
 

@@ -83,6 +83,7 @@ void Runtime::tap(double x, double y, int id) {
     engine->touch(Phase::Began, x, y, id);
     frames(1);
     engine->touch(Phase::Ended, x, y, id);
+    touched();
 }
 
 void Runtime::drag(double x0, double y0, double x1, double y1, int steps, int id) {
@@ -93,6 +94,7 @@ void Runtime::drag(double x0, double y0, double x1, double y1, int steps, int id
     }
     frames(1);
     engine->touch(Phase::Ended, x1, y1, id);
+    touched();
 }
 
 }  // namespace eng::headless

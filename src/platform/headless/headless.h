@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,8 +105,17 @@ struct Runtime {
     void tap(double x, double y, int id = 0);
     void down(double x, double y, int id = 0) { engine->touch(Phase::Began, x, y, id); }
     void move(double x, double y, int id = 0) { engine->touch(Phase::Moved, x, y, id); }
-    void up(double x, double y, int id = 0) { engine->touch(Phase::Ended, x, y, id); }
+    void up(double x, double y, int id = 0) {
+        engine->touch(Phase::Ended, x, y, id);
+        touched();
+    }
     void drag(double x0, double y0, double x1, double y1, int steps = 5, int id = 0);
+    // Called when a touch made here has ended (a tap, a drag, an up), when set: for tests that
+    // look at the game between any two touches.
+    std::function<void()> after_touch;
+    void touched() {
+        if (after_touch) after_touch();
+    }
 
 private:
     double owed_ = 0;

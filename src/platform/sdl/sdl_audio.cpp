@@ -52,11 +52,11 @@ int SdlAudio::load(const std::string& path, bool stream) {
     if (open_) {
         if (stream) {
             s.music = Mix_LoadMUS(path.c_str());
-            if (!s.music) return 0;
+            if (!s.music) return last_error_ = Mix_GetError(), 0;
         } else {
             s.chunk = Mix_LoadWAV(path.c_str());
             s.chunk_tried = true;
-            if (!s.chunk) return 0;
+            if (!s.chunk) return last_error_ = Mix_GetError(), 0;
         }
     }
     sounds_.push_back(s);

@@ -25,6 +25,7 @@ public:
     const std::string& openError() const { return error_; }
 
     int load(const std::string& path, bool stream) override;
+    std::string lastError() const override { return last_error_; }
     void play(int handle, int channel, int loops) override;
     void stop(int channel) override;
     void rewind(int handle) override;
@@ -63,6 +64,7 @@ private:
     std::string error_;
     std::vector<Sound> sounds_;
     std::map<std::pair<std::string, bool>, int> by_path_;
+    std::string last_error_;
     Mix_Chunk* silence_ = nullptr;
     Uint8* silence_buf_ = nullptr;
     int music_handle_ = 0;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "../harness.h"
 
@@ -56,13 +57,13 @@ TEST(StartUp, SuspendDuringTheLogoWritesNothingAfterwardsPartsSixAndSeven) {
     // an item and the room are not theirs to write.
     auto change = [&](int bgm, int counter) {
         s.BGM_flag = bgm;
-        s.step[3][2] = counter;
+        s.step[4][2] = counter;  // grams of water: 7 and 8 are in range
         s.item_flag[25] = 1;
         s.stage = 7;
     };
     auto expectStored = [&](int bgm, int counter) {
         EXPECT_EQ(l.row("SOUND", "ON_OFF", 1), bgm);
-        EXPECT_EQ(l.row("STEP", "FLAG", 2, 3), counter);
+        EXPECT_EQ(l.row("STEP", "FLAG", 2, 4), counter);
         EXPECT_EQ(l.row("ITEM", "FLAG", 25), 0);
         EXPECT_EQ(l.row("SAVE", "STAGE", 1), stored_stage);
     };
@@ -78,7 +79,7 @@ TEST(StartUp, SuspendDuringTheLogoWritesNothingAfterwardsPartsSixAndSeven) {
     again.rt.wait(3600);
     ASSERT_TRUE(again.app->game().frameLoaded());
     EXPECT_EQ(again.app->game().state.BGM_flag, 1);
-    EXPECT_EQ(again.app->game().state.step[3][2], 8);
+    EXPECT_EQ(again.app->game().state.step[4][2], 8);
     EXPECT_EQ(again.app->game().state.item_flag[25], 0);
 }
 
@@ -203,4 +204,17 @@ TEST(Adverts, HouseBannerTapRotateAndVisibility) {
     b->setVisible(std::nullopt);
     l.rt.tap(100, 20);
     EXPECT_EQ(l.rt.device.opened_urls.size(), n + 1);
+}
+
+TEST(StartUp, ABrokenStringFileIsToldOnTheConsole) {
+    ostrel::testing::TempDir res("ostrel-res");
+    { std::ofstream(res.path() + "/strings.i18n") << "{\"OK\": \"Yes\",}"; }
+    eng::headless::Runtime rt;
+    rt.device.resources = {res.path()};
+    std::vector<std::string> trace;
+    rt.e().setTraceSink([&](const std::string& s) { trace.push_back(s); });
+    Game g(rt.e());
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace[0].rfind("console string file strings.i18n cannot be read: ", 0), 0u) << trace[0];
+    EXPECT_EQ(g.getString("OK"), "!!MISSING!!");
 }

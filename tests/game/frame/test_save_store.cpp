@@ -264,11 +264,12 @@ TEST_F(Store, LoadEventRepairsInterruptedEvents) {
          "UPDATE GAME_STEP SET FLAG = 5 WHERE ID = 3;" + drug_event, drugUntouched},
         {"room 16's fire starts again",
          "UPDATE GAME_STEP SET FLAG = 9 WHERE ID = 3; UPDATE BRIFHT SET FLAG = 2 WHERE ID = 16;"
-         "UPDATE STEP SET FLAG = 7 WHERE STAGE = 16 AND ID IN (1, 3);",
+         "UPDATE STEP SET FLAG = 1 WHERE STAGE = 16 AND ID = 1;"
+         "UPDATE STEP SET FLAG = 4 WHERE STAGE = 16 AND ID = 3;",
          [](const GameState& s) {
              EXPECT_EQ(s.brifhtLevel_stage[16], 1);
              EXPECT_EQ(s.step[16][3], 0);
-             EXPECT_EQ(s.step[16][1], 7);
+             EXPECT_EQ(s.step[16][1], 1);
          }},
         {"room 16 dark stays dark", "UPDATE GAME_STEP SET FLAG = 9 WHERE ID = 3;",
          [](const GameState& s) { EXPECT_EQ(s.brifhtLevel_stage[16], 0); }},
@@ -362,7 +363,9 @@ TEST_F(Store, DeleteDataThenLoadGivesAFirstStartKeepingTheSwitches) {
     store.SAVE_EVENT({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     for (int n = storyID_OP; n <= storyID_ED4; ++n) store.saveStorySeen(n);
     store.saveStageEntered(3);
-    store.savePanelMove(12, 13, 14);
+    state.panel_posi[12] = 13;
+    state.panel_posi[13] = 14;
+    store.savePanelMove(12);
 
     EXPECT_TRUE(store.DELETE_DATA());
     EXPECT_EQ(state.itemSelect_flag, 0);
@@ -427,13 +430,17 @@ TEST_F(Store, SingleRowWritesTouchOnlyTheirRows) {
          },
          {"ITEM:12|1"}},  // STEP 9|5 back at 0 as seeded
         {"tile moved",
-         [](SaveStore& st, GameState&) { return st.savePanelMove(12, 13, 14); },
+         [](SaveStore& st, GameState& s) {
+             s.panel_posi[12] = 13;
+             s.panel_posi[13] = 14;
+             return st.savePanelMove(12);
+         },
          {"PANEL_POSI:12|13", "PANEL_POSI:13|14"}},
         {"out of range writes nothing",
          [](SaveStore& st, GameState&) {
              return !(st.saveStorySeen(5) || st.saveStageEntered(0) || st.saveItemState(40) ||
                       st.saveMemoFiled(10) || st.saveGearTakenBack(10, 1) ||
-                      st.savePanelMove(26, 1, 2));
+                      st.savePanelMove(26));
          },
          {}},
     };
@@ -448,15 +455,20 @@ TEST_F(Store, SingleRowWritesTouchOnlyTheirRows) {
 }
 
 TEST_F(Store, PanelPositionsSurviveAndReset) {
-    store.open();
-    EXPECT_EQ(store.loadPanelPositions(), kPanelStartPosi);
-    store.savePanelMove(12, 13, 14);
-    PanelPositions moved = kPanelStartPosi;
-    moved[12] = 13;
-    moved[13] = 14;
-    EXPECT_EQ(store.loadPanelPositions(), moved);
+    start();
+    EXPECT_EQ(state.panel_posi, kPanelStartPosi);
+    state.panel_posi[12] = 13;
+    state.panel_posi[13] = 14;
+    store.savePanelMove(12);
+    const PanelPositions moved = state.panel_posi;
+    GameState again;
+    SaveStore st = makeStore(again, path);
+    st.LOAD_EVENT();
+    EXPECT_EQ(again.panel_posi, moved);
+    state.panel_posi = kPanelStartPosi;
     store.resetPanelPositions();
-    EXPECT_EQ(store.loadPanelPositions(), kPanelStartPosi);
+    st.LOAD_EVENT();
+    EXPECT_EQ(again.panel_posi, kPanelStartPosi);
 }
 
 TEST_F(Store, SoundRowsAreRewrittenAsExactlyTwoRows) {

@@ -117,3 +117,35 @@ TEST(Strings, KeyModeShowsKeys) {
 }
 
 }  // namespace
+
+// A string file that is there but broken is told on the console by name, with what is wrong;
+// the keys it would have held still show "!!MISSING!!".
+TEST(Strings, BrokenFileIsToldByNameAndCause) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        std::string told;  // a part of the line; empty: nothing to tell
+    };
+    const std::vector<Case> cases = {
+        {"absent", std::nullopt, ""},
+        {"whole", R"({"OK": "Yes"})", ""},
+        {"empty", "", "strings.i18n cannot be read: "},
+        {"invalid JSON", R"({"OK": "Yes")", "strings.i18n cannot be read: "},
+        {"one bad byte", "{\"OK\": \"Y\xff" "es\"}", "strings.i18n cannot be read: "},
+        {"no object", R"(["OK", "Yes"])", "strings.i18n holds no JSON object"},
+        {"a value that is no text", R"({"OK": "Yes", "n": 3})", "the value of \"n\" is not a text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Resources res;
+        if (c.file) res.files["strings.i18n"] = *c.file;
+        I18N s(res.reader(), "en");
+        if (c.told.empty()) {
+            EXPECT_EQ(s.problem(), "");
+        } else {
+            EXPECT_EQ(s.problem().rfind("string file ", 0), 0u) << s.problem();
+            EXPECT_NE(s.problem().find(c.told), std::string::npos) << s.problem();
+        }
+        EXPECT_EQ(s.getString("absent"), "!!MISSING!!");
+    }
+}

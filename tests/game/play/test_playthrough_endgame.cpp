@@ -58,6 +58,8 @@ struct Endgame : Harness {
         s.item_flag[3] = e.padlock;
         s.itemSelect_flag = 0;
         game->store->SAVE_EVENT({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        // The rows no part carries, as the first entries wrote them.
+        for (int room = 1; room <= 15; ++room) game->store->saveStageEntered(room);
         enter("hall", {{"old_scene_ID", "title"}});
         ASSERT_EQ(scene(), "hall");
         ASSERT_EQ(s.floor_flag, 1);

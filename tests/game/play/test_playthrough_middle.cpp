@@ -85,6 +85,8 @@ struct Middle : Harness {
         s.brifhtLevel_stage[10] = 1;
         s.brifhtLevel_stage[11] = 1;
         ASSERT_TRUE(game->store->SAVE_EVENT({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        // The rows no part carries, as the first entries wrote them.
+        for (int r : {1, 2, 5, 6, 9, 10, 11, 12, 13}) game->store->saveStageEntered(r);
         Harness::enter("hall");
         ASSERT_EQ(scene(), "hall");
         ASSERT_EQ(st().floor_flag, 2);

@@ -272,6 +272,39 @@ TEST(Room16, MemoNineIsFiledOnce) {
 
 // ---- the sliding puzzle -----------------------------------------------------------------
 
+// The solving move and what it settles land at the move itself: a glide cut short (the app
+// closed within its 500 ms) leaves a solved room in the store, and a board left solved by an
+// older store settles when the view is built.
+TEST(Room16, TheSolvingMoveSettlesTheRoomAtOnce) {
+    Room16 r;
+    r.st().chara_flag = 1;
+    r.light() = 1;
+    // One move from home: tile 18 on cell 13, the gap on cell 18.
+    for (int k = 1; k <= 25; ++k) r.st().panel_posi[k] = k;
+    r.st().panel_posi[18] = 13;
+    r.st().panel_posi[13] = 18;
+    r.g().store->resetPanelPositions();
+    r.openInside(3);
+    auto* t = r.find("tile_18");
+    r.tap(t->x, t->y);  // no time for the glide
+    EXPECT_EQ(r.row("STEP", "FLAG", 1, 16), 1);
+    EXPECT_EQ(r.row("GAME_STEP", "FLAG", 3), 9);
+    EXPECT_EQ(r.cellOf(18), 18);
+    EXPECT_FALSE(r.has("line 1 word_stage16_7_3"));
+    r.wait(600);  // the glide's end shows the whole picture
+    EXPECT_EQ(r.lastLine(), "line 1 word_stage16_7_3");
+    EXPECT_TRUE(r.shown("tile_13"));
+
+    Room16 old;
+    for (int k = 1; k <= 25; ++k) old.st().panel_posi[k] = k;
+    old.g().store->resetPanelPositions();
+    old.enter(1);
+    EXPECT_EQ(old.step(1), 1);
+    EXPECT_EQ(old.st().game_step, 9);
+    EXPECT_EQ(old.row("STEP", "FLAG", 1, 16), 1);
+    EXPECT_EQ(old.row("GAME_STEP", "FLAG", 3), 9);
+}
+
 TEST(Room16, TheSolutionSolvesThePuzzleAndOpensTheGate) {
     Room16 r;
     r.solvePuzzle();
@@ -336,8 +369,9 @@ TEST(Room16, OnlyATileBesideTheGapMovesAndRowsDoNotWrap) {
         SCOPED_TRACE(c.name);
         Room16 r;
         const int gap_cell = c.swap_with == 1 ? 6 : 5;
-        r.exec("UPDATE PANEL_POSI SET POSI = 13 WHERE ID = ?", {c.swap_with});
-        r.exec("UPDATE PANEL_POSI SET POSI = ? WHERE ID = 13", {gap_cell});
+        r.st().panel_posi[c.swap_with] = 13;
+        r.st().panel_posi[13] = gap_cell;
+        r.g().store->resetPanelPositions();
         r.st().chara_flag = 1;
         r.light() = 1;
         r.openInside(3);

@@ -187,3 +187,43 @@ TEST(Option, DeleteCancelledKeepsEverything) {
     EXPECT_EQ(n.st().game_step, 6);
     EXPECT_EQ(n.st().story_flag[storyID_OP], 1);
 }
+
+// A store that refuses the delete (read-only, or full when the delete commits) says so and
+// leaves the game as it was, in memory and in the file.
+TEST(Option, FailedDeleteIsToldAndKeepsTheGame) {
+    struct Case {
+        const char* name;
+        const char* statement;  // the first statement that fails
+        int code;
+    } cases[] = {{"read-only store", "UPDATE", SQLITE_READONLY}, {"full store", "COMMIT", SQLITE_FULL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nav n;
+        auto& st = n.st();
+        st.game_step = 6;
+        st.stage = 9;
+        st.story_flag[storyID_OP] = 1;
+        ASSERT_TRUE(n.g().store->SAVE_EVENT({0, 5}));
+        ASSERT_TRUE(n.g().store->saveStorySeen(storyID_OP));
+        n.enter("option", kFromTitle);
+        const std::string prefix = c.statement;
+        n.g().store->setFaultHook([prefix, code = c.code](const std::string& sql) {
+            return sql.rfind(prefix, 0) == 0 ? code : SQLITE_OK;
+        });
+        size_t m = n.mark();
+        n.tap(kDelete[0], kDelete[1]);
+        n.choose(1);
+        n.wait(20);
+        EXPECT_TRUE(n.has("alert delete_failed | OK", m));
+        EXPECT_FALSE(n.has("alert delete_complete | OK", m));
+        n.choose(1);
+        EXPECT_FALSE(n.o().mask->visible);
+        EXPECT_EQ(st.game_step, 6);
+        EXPECT_EQ(st.stage, 9);
+        EXPECT_EQ(st.story_flag[storyID_OP], 1);
+        n.g().store->setFaultHook(nullptr);
+        EXPECT_EQ(n.row("GAME_STEP", "FLAG", 3), 6);
+        EXPECT_EQ(n.row("STORY", "FLAG", storyID_OP), 1);
+        EXPECT_EQ(n.row("SAVE", "STAGE", 1), 9);
+    }
+}

@@ -244,11 +244,12 @@ private:
 
     void buildPuzzle(eng::Group& g) {
         background(g, 5);
+        // A solving move whose consequences never landed (an older store) is settled now.
+        if (!puzzleSolved(st()) && allHome()) settleSolved();
         const bool solved = puzzleSolved(st());
-        cell_ = solved ? kPanelStartPosi : game.store->loadPanelPositions();
         if (solved)
-            for (int k = 1; k <= panel_count; ++k) cell_[k] = k;
-        gap_ = cell_[kGap];
+            for (int k = 1; k <= panel_count; ++k) cells()[k] = k;
+        gap_ = cells()[kGap];
         for (int k = 1; k <= panel_count; ++k) {
             Tile& t = tiles_[static_cast<size_t>(k - 1)];
             t.back = eng::newImage(&g, "stage16/img/object/panel_bg.jpg", 50, 50);
@@ -283,7 +284,7 @@ private:
 
     void place(int k, bool glide) {
         Tile& t = tiles_[static_cast<size_t>(k - 1)];
-        const double x = tileX(cell_[k]), y = tileY(cell_[k]);
+        const double x = tileX(cells()[k]), y = tileY(cells()[k]);
         for (const eng::ObjPtr& o : {eng::ObjPtr(t.back), eng::ObjPtr(t.piece), eng::ObjPtr(t.number)}) {
             if (!glide) {
                 engine().tweens.cancelObject(o.get());
@@ -310,30 +311,45 @@ private:
             say("word_stage16_7_2");
             return;
         }
-        if (k == kGap || !movable(cell_[k], gap_)) return;
-        const int from = cell_[k];
-        cell_[k] = gap_;
+        if (k == kGap || !movable(cells()[k], gap_)) return;
+        const int from = cells()[k];
+        cells()[k] = gap_;
         gap_ = from;
-        cell_[kGap] = gap_;
-        game.store->savePanelMove(k, cell_[k], gap_);
+        cells()[kGap] = gap_;
+        game.store->savePanelMove(k);
+        // The move that solves settles the room at once, in the same touch: a glide cut short
+        // must not leave a solved board in an unsolved room.
+        if (allHome()) {
+            settleSolved();
+            solved_glide_ = true;
+        }
         place(kGap, false);
         place(k, true);
     }
 
-    void solvedCheck() {
-        auto& s = st();
-        if (puzzleSolved(s)) return;
+    bool allHome() {
         for (int k = 1; k <= panel_count; ++k)
-            if (k != kGap && cell_[k] != k) return;
+            if (k != kGap && st().panel_posi[k] != k) return false;
+        return true;
+    }
+
+    void settleSolved() {
+        auto& s = st();
+        counter(s, 1) = 1;
+        s.game_step = 9;
+        game.store->SAVE_STEP(1);
+        game.store->SAVE_EVENT({5});
+    }
+
+    // The end of the solving move's glide shows the whole picture.
+    void solvedCheck() {
+        if (!solved_glide_) return;
+        solved_glide_ = false;
         game.playSounds(getSE, "SE");
         say("word_stage16_7_3");
         Tile& gap = tiles_[kGap - 1];
         gap.back->visible = gap.piece->visible = true;
         showNumbers(false);
-        counter(s, 1) = 1;
-        s.game_step = 9;
-        game.store->SAVE_STEP(1);
-        game.store->SAVE_EVENT({5});
     }
 
     void showNumbers(bool v) {
@@ -351,8 +367,8 @@ private:
             say("word_stage16_7_2");
             return;
         }
-        cell_ = kPanelStartPosi;
-        gap_ = cell_[kGap];
+        cells() = kPanelStartPosi;
+        gap_ = cells()[kGap];
         game.store->resetPanelPositions();
         layTiles();
     }
@@ -363,8 +379,10 @@ private:
     std::array<std::shared_ptr<eng::Text>, 9> cells_;
     int digits_ = 0;
     std::array<Tile, panel_count> tiles_;
-    PanelPositions cell_;
+    // The tiles' cells live in the game state, like every other table of the store.
+    PanelPositions& cells() { return st().panel_posi; }
     int gap_ = kGap;
+    bool solved_glide_ = false;  // the solving tile is gliding home
     eng::AlertHandle put_out_;
     eng::ListenerHandle frame_listener_;
 };

@@ -30,13 +30,15 @@ void BM_EngineFrame(benchmark::State& st) {
             if (i % 5 == 1 && tweened.size() < 50) tweened.push_back(r);
         }
     }
-    e.timers.after(100, [](int) {}, 0);
+    e.timers.after(
+        100, [](int) {}, 0);
     e.onEnterFrame([](double) {});
     // Each tween starts again when it ends, so 50 are always running.
-    std::function<void(const std::shared_ptr<Rect>&)> restart = [&](const std::shared_ptr<Rect>& r) {
-        e.tweens.to(r, TweenTo{.x = r->x + 5, .alpha = r->alpha > 0.75 ? 0.5 : 1.0}, 500, 0,
-                    [&restart, r] { restart(r); });
-    };
+    std::function<void(const std::shared_ptr<Rect>&)> restart =
+        [&](const std::shared_ptr<Rect>& r) {
+            e.tweens.to(r, TweenTo{.x = r->x + 5, .alpha = r->alpha > 0.75 ? 0.5 : 1.0}, 500, 0,
+                        [&restart, r] { restart(r); });
+        };
     for (auto& r : tweened) restart(r);
     int frame = 0;
     for (auto _ : st) {

@@ -43,7 +43,8 @@ struct Pictures {
             for (int y = 0; y < 64; ++y)
                 for (int x = 0; x < 64; ++x) {
                     Uint8* q = px + y * s->pitch + x * 4;
-                    q[0] = Uint8(x * 4), q[1] = Uint8(y * 4), q[2] = Uint8(60 * p), q[3] = Uint8(128 + x);
+                    q[0] = Uint8(x * 4), q[1] = Uint8(y * 4), q[2] = Uint8(60 * p),
+                    q[3] = Uint8(128 + x);
                 }
             IMG_SavePNG(s, path(p).c_str());
             SDL_FreeSurface(s);
@@ -127,7 +128,8 @@ void BM_SdlBareFrame(benchmark::State& state) {
     const double sx = kW / eng::Engine::kWidth, sy = kH / eng::Engine::kHeight;
     std::vector<SDL_Rect> quads;
     for (int i = 0; i < kQuads; ++i)
-        quads.push_back({int(quadAt(i).x * sx), int(quadAt(i).y * sy), int(kQuadPt * sx), int(kQuadPt * sy)});
+        quads.push_back(
+            {int(quadAt(i).x * sx), int(quadAt(i).y * sy), int(kQuadPt * sx), int(kQuadPt * sy)});
     // The same face, found once; the lines made into textures up front, as a hand-written
     // program would keep them.
     std::string font_file;
@@ -139,7 +141,8 @@ void BM_SdlBareFrame(benchmark::State& state) {
     std::vector<SDL_Texture*> lines;
     std::vector<SDL_Rect> line_at;
     for (int i = 0; i < kTexts && font; ++i) {
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, textOf(i).c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended(font, textOf(i).c_str(), SDL_Color{255, 255, 255, 255});
         lines.push_back(SDL_CreateTextureFromSurface(w.renderer, s));
         line_at.push_back({int(textAt(i).x * sx), int(textAt(i).y * sy), s->w, s->h});
         SDL_FreeSurface(s);
@@ -147,8 +150,10 @@ void BM_SdlBareFrame(benchmark::State& state) {
     for (auto _ : state) {
         SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
         SDL_RenderClear(w.renderer);
-        for (int i = 0; i < kQuads; ++i) SDL_RenderCopy(w.renderer, tex[size_t(i % kPictures)], nullptr, &quads[size_t(i)]);
-        for (size_t i = 0; i < lines.size(); ++i) SDL_RenderCopy(w.renderer, lines[i], nullptr, &line_at[i]);
+        for (int i = 0; i < kQuads; ++i)
+            SDL_RenderCopy(w.renderer, tex[size_t(i % kPictures)], nullptr, &quads[size_t(i)]);
+        for (size_t i = 0; i < lines.size(); ++i)
+            SDL_RenderCopy(w.renderer, lines[i], nullptr, &line_at[i]);
         SDL_RenderPresent(w.renderer);
     }
     for (auto* t : lines) SDL_DestroyTexture(t);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when something is missing.
 set -euo pipefail
-PKGS=(cmake g++ make pkg-config
+PKGS=(cmake g++ make pkg-config clang-format
       libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
       fonts-dejavu-core fonts-noto-cjk

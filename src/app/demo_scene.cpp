@@ -76,12 +76,14 @@ void DemoScene::sceneCreate(const eng::Params&) {
                              kText.x + 8, kText.y + 6, kText.w - 16, kText.h - 12, "", 14);
     text->anchor_x = text->anchor_y = 0;
 
-    auto scroller = eng::ScrollView::make(e, &v, kScroller.x, kScroller.y, kScroller.w, kScroller.h);
+    auto scroller =
+        eng::ScrollView::make(e, &v, kScroller.x, kScroller.y, kScroller.w, kScroller.h);
     for (int i = 0; i < 12; ++i) {
         auto chip = eng::newRect(&scroller->content(), 4 + i * 52, 4, 46, kScroller.h - 8);
         chip->anchor_x = chip->anchor_y = 0;
         chip->fill = {0.3f + 0.05f * (i % 4), 0.45f, 0.55f - 0.03f * i, 1};
-        auto n = eng::newText(&scroller->content(), std::to_string(i + 1), 4 + i * 52, 10, 46, 0, "", 13);
+        auto n = eng::newText(&scroller->content(), std::to_string(i + 1), 4 + i * 52, 10, 46, 0,
+                              "", 13);
         n->anchor_x = n->anchor_y = 0;
         n->align = eng::Align::Center;
     }

@@ -32,10 +32,10 @@ constexpr Box kSpinnerButton{60, 420, 200, 40};
 constexpr const char* kBeepPath = "demo/beep.wav";
 
 class DemoScene : public eng::Scene {
-public:
+  public:
     void sceneCreate(const eng::Params&) override;
 
-private:
+  private:
     int beep_ = 0;
 };
 

@@ -28,7 +28,7 @@ constexpr int kMaxAlertButtons = 5;
 
 // Whole frames of the virtual clock; the remainder is carried so that waits add up exactly.
 class Clock {
-public:
+  public:
     explicit Clock(eng::Engine& e) : e_(e) {}
     void frames(int n) {
         for (int i = 0; i < n; ++i) e_.frame(eng::Engine::kFrameMs);
@@ -40,7 +40,7 @@ public:
         frames(n);
     }
 
-private:
+  private:
     eng::Engine& e_;
     double owed_ = 0;
 };
@@ -84,14 +84,17 @@ int playScript(eng::Engine& e, std::istream& script, std::ostream& err) {
                 clock.frames(1);
                 e.touch(eng::Phase::Ended, v[0], v[1]);
             } else {
-                e.touch(cmd == "down" ? eng::Phase::Began : cmd == "move" ? eng::Phase::Moved : eng::Phase::Ended,
+                e.touch(cmd == "down"   ? eng::Phase::Began
+                        : cmd == "move" ? eng::Phase::Moved
+                                        : eng::Phase::Ended,
                         v[0], v[1]);
             }
         } else if (cmd == "alert") {
             if (!nums(1) || v[0] != std::floor(v[0]) || v[0] < 1 || v[0] > kMaxAlertButtons)
                 return fail("alert takes a button number from 1 to 5");
             if (!e.alerts.open()) return fail("no alert is open");
-            if (!e.alerts.choose(static_cast<int>(v[0]))) return fail("the alert has no such button");
+            if (!e.alerts.choose(static_cast<int>(v[0])))
+                return fail("the alert has no such button");
         } else if (cmd == "back") {
             // Only Android has a back key; on iOS there is nothing to press.
             if (e.platformName() != "iOS") {
@@ -121,7 +124,8 @@ namespace ostrel {
 bool openScript(const std::string& path, std::ifstream& f, std::string& why) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        why = "cannot read " + path + (std::filesystem::is_directory(path, ec) ? ": it is a folder" : "");
+        why = "cannot read " + path +
+              (std::filesystem::is_directory(path, ec) ? ": it is a folder" : "");
         return false;
     }
     f.open(path);

@@ -1,13 +1,12 @@
 #include "app/script_runner.h"
 
-#include "app/script_player.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "app/script_player.h"
 #include "game/main_module.h"
 #include "platform/headless/headless.h"
 #include "platform/resource_roots.h"
@@ -31,38 +30,59 @@ bool parseHeadlessArgs(const std::vector<std::string>& args, HeadlessOptions& o,
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto next = [&](std::string& v) {
-            if (i + 1 >= args.size()) { why = a + " needs a value"; return false; }
+            if (i + 1 >= args.size()) {
+                why = a + " needs a value";
+                return false;
+            }
             v = args[++i];
             return true;
         };
         std::string v;
         if (a == "--headless") continue;
-        if (a == "--data-dir") { if (!next(o.data_dir)) return false; }
-        else if (a == "--resources") {
+        if (a == "--data-dir") {
+            if (!next(o.data_dir)) return false;
+        } else if (a == "--resources") {
             if (!next(v)) return false;
             if (!res_given) o.resources.clear();
             res_given = true;
             for (auto& r : eng::splitPathList(v)) o.resources.push_back(r);
         } else if (a == "--lang") {
             if (!next(v)) return false;
-            if (v != "en" && v != "ja") { why = "--lang takes en or ja"; return false; }
+            if (v != "en" && v != "ja") {
+                why = "--lang takes en or ja";
+                return false;
+            }
             o.lang = v;
         } else if (a == "--platform") {
             if (!next(v)) return false;
-            if (v == "android") o.platform = "Android";
-            else if (v == "ios") o.platform = "iOS";
-            else { why = "--platform takes android or ios"; return false; }
-        } else if (a == "--string-keys") o.string_keys = true;
+            if (v == "android")
+                o.platform = "Android";
+            else if (v == "ios")
+                o.platform = "iOS";
+            else {
+                why = "--platform takes android or ios";
+                return false;
+            }
+        } else if (a == "--string-keys")
+            o.string_keys = true;
         else if (a == "--seed") {
             if (!next(v)) return false;
-            if (!parseSeed(v, o.seed)) { why = "--seed takes a whole number from 0 to 4294967295"; return false; }
-        } else if (a == "--script") { if (!next(o.script)) return false; }
-        else { why = "unknown flag " + a; return false; }
+            if (!parseSeed(v, o.seed)) {
+                why = "--seed takes a whole number from 0 to 4294967295";
+                return false;
+            }
+        } else if (a == "--script") {
+            if (!next(o.script)) return false;
+        } else {
+            why = "unknown flag " + a;
+            return false;
+        }
     }
     return true;
 }
 
-int runScript(const HeadlessOptions& o, std::istream& script, std::ostream& out, std::ostream& err) {
+int runScript(const HeadlessOptions& o, std::istream& script, std::ostream& out,
+              std::ostream& err) {
     eng::headless::Runtime rt(o.seed);
     rt.device.platform = o.platform;
     rt.device.language = o.lang;

@@ -8,7 +8,7 @@
 namespace ostrel {
 
 struct HeadlessOptions {
-    std::string data_dir;   // empty: a fresh temporary folder
+    std::string data_dir;  // empty: a fresh temporary folder
     std::vector<std::string> resources;
     std::string lang = "en";
     std::string platform = "Android";

@@ -10,7 +10,8 @@ double Renderer::measureText(const std::string&, double size, const std::string&
 
 double approxTextWidth(double size, const std::string& line) {
     double w = 0;
-    for (char32_t c : utf8Decode(line)) w += isWide(c) ? size : (c == ' ' ? size * 0.3 : size * 0.55);
+    for (char32_t c : utf8Decode(line))
+        w += isWide(c) ? size : (c == ' ' ? size * 0.3 : size * 0.55);
     return w;
 }
 

@@ -14,7 +14,7 @@ struct TextMetrics {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual void beginFrame() {}
     virtual void endFrame() {}
@@ -22,8 +22,8 @@ public:
     virtual void drawImage(const Image&, const Affine&, double /*alpha*/) {}
     virtual void drawSpriteFrame(const Sprite&, int /*frame*/, const Affine&, double /*alpha*/) {}
     virtual void drawRect(const Rect&, const Affine&, double /*alpha*/) {}
-    virtual void drawText(const Text&, const std::vector<std::string>& /*lines*/,
-                          double /*line_h*/, const Affine&, double /*alpha*/) {}
+    virtual void drawText(const Text&, const std::vector<std::string>& /*lines*/, double /*line_h*/,
+                          const Affine&, double /*alpha*/) {}
     virtual void drawCustom(const Custom&, const Affine&, double /*alpha*/) {}
     virtual void pushClip(const Affine&, double /*w*/, double /*h*/) {}
     virtual void popClip() {}
@@ -33,7 +33,7 @@ public:
 };
 
 class AudioOut {
-public:
+  public:
     virtual ~AudioOut() = default;
     // Returns a handle > 0, or 0 when the file cannot be had (it then plays silence).
     virtual int load(const std::string& path, bool stream) = 0;
@@ -49,7 +49,7 @@ public:
 };
 
 class DeviceHost {
-public:
+  public:
     virtual ~DeviceHost() = default;
     virtual std::string platformName() const = 0;  // "iOS" or "Android"
     virtual std::string preferredLanguage() const = 0;
@@ -66,10 +66,11 @@ public:
 
 // The advert services the game uses; none of them returns anything the game reads.
 class AdService {
-public:
+  public:
     virtual ~AdService() = default;
     virtual void networkStart(const std::string& key, const std::string& spot, int refresh_ms) = 0;
-    virtual void networkDraw(const std::string& key, const std::string& spot, double x, double y) = 0;
+    virtual void networkDraw(const std::string& key, const std::string& spot, double x,
+                             double y) = 0;
     virtual void networkShow() = 0;
     virtual void networkHide() = 0;
     virtual void networkErase() = 0;
@@ -83,7 +84,7 @@ public:
 
 // Records every call as a line; there is no advert network on a desktop.
 class NullAdService : public AdService {
-public:
+  public:
     std::vector<std::string> calls;
     void networkStart(const std::string& k, const std::string& s, int ms) override;
     void networkDraw(const std::string& k, const std::string& s, double x, double y) override;

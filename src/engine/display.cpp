@@ -43,10 +43,14 @@ Affine Affine::scale(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
 
 const char* phaseName(Phase p) {
     switch (p) {
-        case Phase::Began: return "began";
-        case Phase::Moved: return "moved";
-        case Phase::Ended: return "ended";
-        case Phase::Cancelled: return "cancelled";
+        case Phase::Began:
+            return "began";
+        case Phase::Moved:
+            return "moved";
+        case Phase::Ended:
+            return "ended";
+        case Phase::Cancelled:
+            return "cancelled";
     }
     return "?";
 }
@@ -80,7 +84,8 @@ void DisplayObject::setReference(double ax, double ay, double px, double py) {
 // Local space: (0,0) is the object's top-left corner before anchoring, size width x height.
 // Groups have no size: their origin is their position.
 Affine DisplayObject::localTransform() const {
-    Affine t = Affine::translate(x, y) * Affine::rotateDeg(rotation) * Affine::scale(xscale, yscale);
+    Affine t =
+        Affine::translate(x, y) * Affine::rotateDeg(rotation) * Affine::scale(xscale, yscale);
     if (kind != Kind::Group) t = t * Affine::translate(-anchor_x * width, -anchor_y * height);
     return t;
 }

@@ -46,7 +46,7 @@ using ObjPtr = std::shared_ptr<DisplayObject>;
 enum class Kind { Group, Image, Rect, Text, Sprite, Custom };
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     explicit DisplayObject(Kind k) : kind(k) {}
     virtual ~DisplayObject();
     DisplayObject(const DisplayObject&) = delete;
@@ -82,14 +82,17 @@ public:
     // Shown means it and every ancestor are visible and not fully transparent.
     bool shown() const;
 
-private:
+  private:
     friend class Group;
     Group* parent_ = nullptr;
 };
 
 class Group : public DisplayObject {
-public:
-    Group() : DisplayObject(Kind::Group) { anchor_x = 0; anchor_y = 0; }
+  public:
+    Group() : DisplayObject(Kind::Group) {
+        anchor_x = 0;
+        anchor_y = 0;
+    }
     ~Group() override;
     void insert(const ObjPtr& child);
     void insertAt(size_t index, const ObjPtr& child);
@@ -105,12 +108,12 @@ public:
     bool clip = false;
     double clip_x = 0, clip_y = 0, clip_w = 0, clip_h = 0;
 
-private:
+  private:
     std::vector<ObjPtr> children_;
 };
 
 class Image : public DisplayObject {
-public:
+  public:
     Image() : DisplayObject(Kind::Image) {}
     std::string path;  // relative to the resource folder
     // Optional source rectangle within the picture (sheet frames); w <= 0 means whole.
@@ -118,7 +121,7 @@ public:
 };
 
 class Rect : public DisplayObject {
-public:
+  public:
     Rect() : DisplayObject(Kind::Rect) {}
     Color fill{1, 1, 1, 1};
     Color stroke{0, 0, 0, 0};
@@ -128,7 +131,7 @@ public:
 enum class Align { Left, Center, Right };
 
 class Text : public DisplayObject {
-public:
+  public:
     Text() : DisplayObject(Kind::Text) {}
     void setText(const std::string& t) { text = t; }
     std::string text;
@@ -150,7 +153,7 @@ struct SpriteSequence {
 };
 
 class Sprite : public DisplayObject {
-public:
+  public:
     Sprite() : DisplayObject(Kind::Sprite) {}
     std::string sheet;  // picture path
     double frame_w = 0, frame_h = 0;
@@ -172,7 +175,7 @@ public:
     // Advances by dt milliseconds; run by the engine each frame.
     void advance(double dt_ms);
 
-private:
+  private:
     std::string seq_name_;
     int index_ = 0;
     double elapsed_ = 0;
@@ -182,7 +185,7 @@ private:
 
 // Drawn by a backend-specific callback (the spinner, the web panel).
 class Custom : public DisplayObject {
-public:
+  public:
     Custom() : DisplayObject(Kind::Custom) {}
     std::string tag;
 };

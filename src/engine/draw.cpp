@@ -13,13 +13,18 @@ void drawGroup(Renderer& r, const Group& g, const Affine& parent, double alpha) 
         switch (c->kind) {
             case Kind::Group: {
                 const auto& cg = static_cast<const Group&>(*c);
-                if (cg.clip) r.pushClip(m * Affine::translate(cg.clip_x, cg.clip_y), cg.clip_w, cg.clip_h);
+                if (cg.clip)
+                    r.pushClip(m * Affine::translate(cg.clip_x, cg.clip_y), cg.clip_w, cg.clip_h);
                 drawGroup(r, cg, m, a);
                 if (cg.clip) r.popClip();
                 break;
             }
-            case Kind::Image: r.drawImage(static_cast<const Image&>(*c), m, a); break;
-            case Kind::Rect: r.drawRect(static_cast<const Rect&>(*c), m, a); break;
+            case Kind::Image:
+                r.drawImage(static_cast<const Image&>(*c), m, a);
+                break;
+            case Kind::Rect:
+                r.drawRect(static_cast<const Rect&>(*c), m, a);
+                break;
             case Kind::Sprite: {
                 const auto& s = static_cast<const Sprite&>(*c);
                 r.drawSpriteFrame(s, s.currentFrame(), m, a);
@@ -33,7 +38,9 @@ void drawGroup(Renderer& r, const Group& g, const Affine& parent, double alpha) 
                 r.drawText(t, lines, r.lineHeight(t.font, t.size), m, a);
                 break;
             }
-            case Kind::Custom: r.drawCustom(static_cast<const Custom&>(*c), m, a); break;
+            case Kind::Custom:
+                r.drawCustom(static_cast<const Custom&>(*c), m, a);
+                break;
         }
     }
 }

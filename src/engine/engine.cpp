@@ -1,10 +1,11 @@
 #include "engine/engine.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace eng {
 
@@ -28,8 +29,15 @@ int Params::getInt(const std::string& k, int def) const {
 // ---- engine ---------------------------------------------------------------------------
 
 Engine::Engine(Renderer& r, AudioOut& a, DeviceHost& d, AdService& ads, std::uint32_t seed)
-    : scenes(*this), audio(*this), alerts(*this), web(*this), renderer_(r), audio_out_(a),
-      device_(d), ads_(ads), rng_(seed) {
+    : scenes(*this),
+      audio(*this),
+      alerts(*this),
+      web(*this),
+      renderer_(r),
+      audio_out_(a),
+      device_(d),
+      ads_(ads),
+      rng_(seed) {
     root_ = newGroup();
     root_->name = "root";
     scenes_layer_ = newGroup(root_.get());
@@ -63,8 +71,10 @@ void advanceSprites(Group& g, double dt) {
     // Copy: an end handler may change the group.
     auto kids = g.children();
     for (auto& c : kids) {
-        if (c->kind == Kind::Group) advanceSprites(static_cast<Group&>(*c), dt);
-        else if (c->kind == Kind::Sprite) static_cast<Sprite&>(*c).advance(dt);
+        if (c->kind == Kind::Group)
+            advanceSprites(static_cast<Group&>(*c), dt);
+        else if (c->kind == Kind::Sprite)
+            static_cast<Sprite&>(*c).advance(dt);
     }
 }
 }  // namespace
@@ -117,8 +127,10 @@ void Engine::releaseOwner(OwnerId owner) {
 // ---- touch ----------------------------------------------------------------------------
 
 void Engine::setFocus(const ObjPtr& obj, int id) {
-    if (obj) focus_[id] = obj;
-    else focus_.erase(id);
+    if (obj)
+        focus_[id] = obj;
+    else
+        focus_.erase(id);
 }
 
 void Engine::clearFocus(int id) { focus_.erase(id); }
@@ -268,8 +280,9 @@ void Engine::dispatch(Phase phase, double x, double y, int id) {
         std::vector<ObjPtr> taps;
         collect(*root_, x, y, taps, true);
         for (auto& t : taps) {
-            bool was = std::any_of(began.begin(), began.end(),
-                                   [&](const std::weak_ptr<DisplayObject>& w) { return w.lock() == t; });
+            bool was =
+                std::any_of(began.begin(), began.end(),
+                            [&](const std::weak_ptr<DisplayObject>& w) { return w.lock() == t; });
             if (!was || !t->shown()) continue;
             TouchEvent tev{Phase::Ended, x, y, st.first, st.second, id, t.get()};
             auto h = t->on_tap;
@@ -364,10 +377,14 @@ void Engine::trace(const std::string& line) {
 
 const char* effectName(Effect e) {
     switch (e) {
-        case Effect::None: return "none";
-        case Effect::Fade: return "fade";
-        case Effect::SlideLeft: return "slideLeft";
-        case Effect::SlideRight: return "slideRight";
+        case Effect::None:
+            return "none";
+        case Effect::Fade:
+            return "fade";
+        case Effect::SlideLeft:
+            return "slideLeft";
+        case Effect::SlideRight:
+            return "slideRight";
     }
     return "none";
 }

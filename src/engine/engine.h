@@ -46,22 +46,28 @@ const char* effectName(Effect e);
 
 // Scene parameters: named values, kept as text.
 class Params {
-public:
+  public:
     Params() = default;
     Params(std::initializer_list<std::pair<const std::string, std::string>> l) : v_(l) {}
-    Params& set(const std::string& k, const std::string& val) { v_[k] = val; return *this; }
-    Params& set(const std::string& k, int val) { v_[k] = std::to_string(val); return *this; }
+    Params& set(const std::string& k, const std::string& val) {
+        v_[k] = val;
+        return *this;
+    }
+    Params& set(const std::string& k, int val) {
+        v_[k] = std::to_string(val);
+        return *this;
+    }
     bool has(const std::string& k) const { return v_.count(k) != 0; }
     std::string get(const std::string& k, const std::string& def = "") const;
     int getInt(const std::string& k, int def = 0) const;
     const std::map<std::string, std::string>& all() const { return v_; }
 
-private:
+  private:
     std::map<std::string, std::string> v_;
 };
 
 class Scene {
-public:
+  public:
     virtual ~Scene() = default;
     virtual void sceneCreate(const Params&) {}
     virtual void sceneEnter(const Params&) {}
@@ -82,10 +88,10 @@ public:
     TimerHandle timer(double ms, std::function<void(int)> fn, int repeat = 1);
     ListenerHandle onEnterFrame(std::function<void(double now)> fn);
     AlertHandle alert(const std::string& title, const std::string& message,
-                             const std::vector<std::string>& buttons,
-                             std::function<void(const AlertResult&)> callback);
+                      const std::vector<std::string>& buttons,
+                      std::function<void(const AlertResult&)> callback);
 
-private:
+  private:
     friend class Scenes;
     std::string name_;
     std::shared_ptr<Group> view_;
@@ -96,7 +102,7 @@ private:
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
 
 class Scenes {
-public:
+  public:
     explicit Scenes(Engine& e) : e_(e) {}
     void registerScene(const std::string& name, SceneFactory f);
     bool isRegistered(const std::string& name) const { return factories_.count(name) != 0; }
@@ -128,7 +134,7 @@ public:
     // Told of every scene as it is discarded, after its sceneDestroy.
     std::function<void(Scene&)> on_discard;
 
-private:
+  private:
     struct Transition {
         bool active = false;
         Effect effect = Effect::None;
@@ -155,7 +161,7 @@ private:
 // ---- audio ----------------------------------------------------------------------------
 
 class Audio {
-public:
+  public:
     static constexpr int kChannels = 32;  // channel 1 is the music's; 2..32 for effects
     explicit Audio(Engine& e) : e_(e) {}
     // Music streams from its file; effects are decoded into memory. Returns a sound id >= 1.
@@ -170,7 +176,7 @@ public:
     void setAmbient();
     const std::string& pathOf(int sound) const;
 
-private:
+  private:
     void reportUnloaded(const std::string& path, bool found);
     struct Sound {
         std::string path;
@@ -186,7 +192,7 @@ private:
 // Alerts are drawn and driven by the engine, the same under every backend. Modal: while one
 // shows, touches reach only its buttons.
 class Alerts {
-public:
+  public:
     explicit Alerts(Engine& e) : e_(e) {}
     // An alert with an owner closes, unanswered, when its owner is released (the scene that
     // asked is left, say); its callback then never runs.
@@ -204,7 +210,7 @@ public:
     std::vector<std::string> topButtons() const;
     bool handleTouch(Phase phase, double x, double y);
 
-private:
+  private:
     struct Item {
         std::uint64_t id;
         std::string title, message;
@@ -226,7 +232,7 @@ private:
 // ---- system services ------------------------------------------------------------------
 
 class WebView {
-public:
+  public:
     explicit WebView(Engine& e) : e_(e) {}
     // The filter is asked before every load; false stops the load.
     void open(double x, double y, double w, double h, const std::string& url,
@@ -237,7 +243,7 @@ public:
     bool isOpen() const { return open_; }
     const std::string& url() const { return url_; }
 
-private:
+  private:
     Engine& e_;
     bool open_ = false;
     double x_ = 0, y_ = 0, w_ = 0, h_ = 0;
@@ -254,7 +260,7 @@ enum class KeyPhase { Down, Up };
 std::vector<std::string> splitPathList(const std::string& s);
 
 class Engine {
-public:
+  public:
     static constexpr double kWidth = 320, kHeight = 480;
     static constexpr double kFrameMs = 1000.0 / 60.0;
 
@@ -309,7 +315,9 @@ public:
     ListenerHandle onEnterFrame(std::function<void(double now)> fn, OwnerId owner = kNoOwner);
     void removeListener(ListenerHandle h);
     // Key and lifecycle handlers report true when they consumed the event.
-    void setKeyHandler(std::function<bool(const std::string&, KeyPhase)> fn) { key_handler_ = std::move(fn); }
+    void setKeyHandler(std::function<bool(const std::string&, KeyPhase)> fn) {
+        key_handler_ = std::move(fn);
+    }
     void setLifecycleHandler(std::function<bool(Lifecycle)> fn) { life_handler_ = std::move(fn); }
 
     // Called with true before and false after each event from outside (a touch, a frame's
@@ -321,8 +329,12 @@ public:
     decltype(auto) asEvent(F&& fn) {
         struct Scope {
             Engine& e;
-            explicit Scope(Engine& en) : e(en) { if (e.event_scope) e.event_scope(true); }
-            ~Scope() { if (e.event_scope) e.event_scope(false); }
+            explicit Scope(Engine& en) : e(en) {
+                if (e.event_scope) e.event_scope(true);
+            }
+            ~Scope() {
+                if (e.event_scope) e.event_scope(false);
+            }
         } scope(*this);
         return fn();
     }
@@ -355,7 +367,7 @@ public:
     void trace(const std::string& line);
     void setTraceSink(TraceSink s) { trace_ = std::move(s); }
 
-private:
+  private:
     friend class Scenes;
     friend class Alerts;
     void frameEvents(double dt_ms);

@@ -10,19 +10,41 @@ std::u32string utf8Decode(const std::string& s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         char32_t cp;
         int n;
-        if (c < 0x80) { cp = c; n = 1; }
-        else if ((c >> 5) == 6) { cp = c & 0x1f; n = 2; }
-        else if ((c >> 4) == 14) { cp = c & 0x0f; n = 3; }
-        else if ((c >> 3) == 30) { cp = c & 0x07; n = 4; }
-        else { out.push_back(0xFFFD); ++i; continue; }
-        if (i + static_cast<size_t>(n) > s.size()) { out.push_back(0xFFFD); break; }
+        if (c < 0x80) {
+            cp = c;
+            n = 1;
+        } else if ((c >> 5) == 6) {
+            cp = c & 0x1f;
+            n = 2;
+        } else if ((c >> 4) == 14) {
+            cp = c & 0x0f;
+            n = 3;
+        } else if ((c >> 3) == 30) {
+            cp = c & 0x07;
+            n = 4;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (i + static_cast<size_t>(n) > s.size()) {
+            out.push_back(0xFFFD);
+            break;
+        }
         bool ok = true;
         for (int k = 1; k < n; ++k) {
             unsigned char cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((cc >> 6) != 2) { ok = false; break; }
+            if ((cc >> 6) != 2) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (cc & 0x3f);
         }
-        if (!ok) { out.push_back(0xFFFD); ++i; continue; }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
         out.push_back(cp);
         i += static_cast<size_t>(n);
     }
@@ -32,7 +54,8 @@ std::u32string utf8Decode(const std::string& s) {
 std::string utf8Encode(const std::u32string& s) {
     std::string out;
     for (char32_t c : s) {
-        if (c < 0x80) out.push_back(static_cast<char>(c));
+        if (c < 0x80)
+            out.push_back(static_cast<char>(c));
         else if (c < 0x800) {
             out.push_back(static_cast<char>(0xC0 | (c >> 6)));
             out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
@@ -59,7 +82,8 @@ bool isWide(char32_t c) {
 
 namespace {
 bool noLineStart(char32_t c) {
-    static const std::u32string k = U"、。，．・：；？！ー」』）］｝〕〉》】…‥ぁぃぅぇぉっゃゅょァィゥェォッャュョ,.;:!?)]}";
+    static const std::u32string k =
+        U"、。，．・：；？！ー」』）］｝〕〉》】…‥ぁぃぅぇぉっゃゅょァィゥェォッャュョ,.;:!?)]}";
     return k.find(c) != std::u32string::npos;
 }
 // A Japanese paragraph should not end on a line of one character, or of one and its closing
@@ -91,7 +115,8 @@ std::vector<std::string> layoutText(const std::string& text, double box_w,
     size_t start = 0;
     while (start <= all.size()) {
         size_t nl = all.find(U'\n', start);
-        std::u32string para = all.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
+        std::u32string para =
+            all.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
         if (box_w <= 0) {
             lines.push_back(utf8Encode(para));
         } else {
@@ -99,7 +124,10 @@ std::vector<std::string> layoutText(const std::string& text, double box_w,
             // Greedy fill; remember the last place a break is allowed.
             size_t pos = 0;
             while (pos < para.size() || (pos == 0 && para.empty())) {
-                if (para.empty()) { lines.emplace_back(); break; }
+                if (para.empty()) {
+                    lines.emplace_back();
+                    break;
+                }
                 size_t end = pos, last_break = std::u32string::npos;
                 while (end < para.size()) {
                     std::string trial = utf8Encode(para.substr(pos, end - pos + 1));
@@ -107,7 +135,8 @@ std::vector<std::string> layoutText(const std::string& text, double box_w,
                     ++end;
                     if (end < para.size()) {
                         char32_t a = para[end - 1], b = para[end];
-                        bool can = b == U' ' || a == U' ' || ((isWide(a) || isWide(b)) && !noLineStart(b));
+                        bool can =
+                            b == U' ' || a == U' ' || ((isWide(a) || isWide(b)) && !noLineStart(b));
                         if (can) last_break = end;
                     }
                 }

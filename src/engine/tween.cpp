@@ -30,8 +30,8 @@ void applyAt(DisplayObject& o, const TweenTo& from, const TweenTo& t, double p) 
 
 TweenHandle Tweens::to(const ObjPtr& obj, const TweenTo& target, double time_ms, double delay_ms,
                        std::function<void()> on_complete, OwnerId owner) {
-    Item it{next_id_++, obj, target, {}, std::max(0.0, time_ms), std::max(0.0, delay_ms), 0,
-            false, false, false, std::move(on_complete), owner};
+    Item it{next_id_++, obj,   target, {},    std::max(0.0, time_ms), std::max(0.0, delay_ms),
+            0,          false, false,  false, std::move(on_complete), owner};
     (advancing_ ? added_ : items_).push_back(std::move(it));
     return TweenHandle{next_id_ - 1};
 }
@@ -111,10 +111,9 @@ void Tweens::advance(double dt_ms) {
     added_.clear();
 }
 
-TimerHandle Timers::after(double delay_ms, std::function<void(int)> fn, int repeat,
-                          OwnerId owner) {
-    Item it{next_id_++, std::max(0.0, delay_ms), 0, std::max(0, repeat), 0, false, false,
-            std::move(fn), owner};
+TimerHandle Timers::after(double delay_ms, std::function<void(int)> fn, int repeat, OwnerId owner) {
+    Item it{next_id_++, std::max(0.0, delay_ms), 0,    std::max(0, repeat), 0, false,
+            false,      std::move(fn),           owner};
     (advancing_ ? added_ : items_).push_back(std::move(it));
     return TimerHandle{next_id_ - 1};
 }

@@ -26,7 +26,7 @@ struct TweenHandle {
 };
 
 class Tweens {
-public:
+  public:
     TweenHandle to(const ObjPtr& obj, const TweenTo& to, double time_ms, double delay_ms = 0,
                    std::function<void()> on_complete = {}, OwnerId owner = kNoOwner);
     void cancel(TweenHandle h);
@@ -39,7 +39,7 @@ public:
     void advance(double dt_ms);
     size_t count() const { return items_.size(); }
 
-private:
+  private:
     struct Item {
         std::uint64_t id;
         std::weak_ptr<DisplayObject> obj;
@@ -63,7 +63,7 @@ struct TimerHandle {
 };
 
 class Timers {
-public:
+  public:
     // Fires after delay_ms, `repeat` times (0: forever), every delay_ms. The callback gets the
     // count of this firing, from 1.
     TimerHandle after(double delay_ms, std::function<void(int)> fn, int repeat = 1,
@@ -76,7 +76,7 @@ public:
     void advance(double dt_ms);
     size_t count() const { return items_.size(); }
 
-private:
+  private:
     struct Item {
         std::uint64_t id;
         double delay, elapsed = 0;

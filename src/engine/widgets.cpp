@@ -70,16 +70,18 @@ bool Button::handle(TouchEvent& ev) {
             bool was = pressed_;
             setPressed(false);
             e_->clearFocus(ev.id);
-            if (on_event) on_event({ev.phase, inside, this});
-            else if (ev.phase == Phase::Ended && inside && was && on_release) on_release(*this);
+            if (on_event)
+                on_event({ev.phase, inside, this});
+            else if (ev.phase == Phase::Ended && inside && was && on_release)
+                on_release(*this);
             break;
         }
     }
     return true;
 }
 
-std::shared_ptr<ScrollView> ScrollView::make(Engine& e, Group* parent, double x, double y,
-                                             double w, double h) {
+std::shared_ptr<ScrollView> ScrollView::make(Engine& e, Group* parent, double x, double y, double w,
+                                             double h) {
     auto s = std::make_shared<ScrollView>();
     s->e_ = &e;
     s->x = x;
@@ -128,8 +130,10 @@ bool ScrollView::handle(TouchEvent& ev) {
             break;
         case Phase::Moved:
             // A drag that began on a child that did not keep it: take it from here.
-            if (!dragging_) takeFocus(ev);
-            else scrollTo(start_scroll_ - (ev.x - start_x_));
+            if (!dragging_)
+                takeFocus(ev);
+            else
+                scrollTo(start_scroll_ - (ev.x - start_x_));
             break;
         case Phase::Ended:
         case Phase::Cancelled:

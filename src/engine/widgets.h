@@ -39,13 +39,13 @@ struct ButtonEvent {
 };
 
 class Button : public Group {
-public:
+  public:
     // `on_release` runs when a touch that began on the button ends on it. `on_event`, when
     // set, runs for every phase instead.
     static std::shared_ptr<Button> make(Engine& e, Group* parent, const ButtonSpec& spec);
     // The same, centred at (cx, cy).
-    static std::shared_ptr<Button> make(Engine& e, Group* parent, const ButtonSpec& spec,
-                                        double cx, double cy) {
+    static std::shared_ptr<Button> make(Engine& e, Group* parent, const ButtonSpec& spec, double cx,
+                                        double cy) {
         auto b = make(e, parent, spec);
         b->x = cx;
         b->y = cy;
@@ -60,7 +60,7 @@ public:
     std::shared_ptr<Text> label;
     std::shared_ptr<Rect> area;  // the touch area: the button's full size
 
-private:
+  private:
     void setPressed(bool p);
     bool handle(TouchEvent& ev);
     Engine* e_ = nullptr;
@@ -69,7 +69,7 @@ private:
 };
 
 class ScrollView : public Group {
-public:
+  public:
     // A clipped area of w x h whose content scrolls sideways only.
     static std::shared_ptr<ScrollView> make(Engine& e, Group* parent, double x, double y, double w,
                                             double h);
@@ -82,7 +82,7 @@ public:
     void takeFocus(const TouchEvent& ev);
     double view_w = 0, view_h = 0;
 
-private:
+  private:
     bool handle(TouchEvent& ev);
     Engine* e_ = nullptr;
     std::shared_ptr<Group> content_;

@@ -54,17 +54,17 @@ class Overlay;
 
 // A scene of the game: the engine's scene with the game context at hand.
 class GameScene : public eng::Scene {
-public:
+  public:
     explicit GameScene(Game& g) : game(g) {}
     Game& game;
 
-protected:
+  protected:
     // sceneCreate's first step: `old_scene_ID` from the parameters, `now_scene_ID` this scene.
     void takeSceneIDs(const eng::Params& p);
 };
 
 class Game {
-public:
+  public:
     Game(eng::Engine& e, GameOptions opts = {});
     ~Game();
 
@@ -101,13 +101,18 @@ public:
         sound.playSounds(n, kind, loops);
     }
     void stopSounds(int n, const std::string& kind) { sound.stopSounds(n, kind); }
-    void AdNetworkSetting(bool show, bool unused = false) { adverts.AdNetworkSetting(show, unused); }
-    void refreshWebAdNetwork(std::optional<bool> show = std::nullopt) { adverts.refreshWebAdNetwork(show); }
+    void AdNetworkSetting(bool show, bool unused = false) {
+        adverts.AdNetworkSetting(show, unused);
+    }
+    void refreshWebAdNetwork(std::optional<bool> show = std::nullopt) {
+        adverts.refreshWebAdNetwork(show);
+    }
 
     // Every scene change after start-up: the target is discarded first so that it is rebuilt
     // from the current state; `old_scene_ID` is the scene left unless the caller sets it.
     // Asked for while another change is being made, it runs once that one is done.
-    void changeScene(const std::string& name, eng::Effect effect, double ms, eng::Params params = {});
+    void changeScene(const std::string& name, eng::Effect effect, double ms,
+                     eng::Params params = {});
 
     // Scenes register factories here; a name registered by none is no scene.
     void registerScene(const std::string& name, std::function<std::unique_ptr<GameScene>(Game&)> f);
@@ -170,7 +175,7 @@ public:
                      std::function<void(const std::string&)> fn);
     bool runCallback(const std::string& name, const std::string& arg = "");
 
-private:
+  private:
     // The overlay above every scene; built once by the frame load.
     void buildOverlay();
 

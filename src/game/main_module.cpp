@@ -90,10 +90,16 @@ void MainModule::exitSave() {
 
 bool MainModule::onLifecycle(eng::Lifecycle ev) {
     switch (ev) {
-        case eng::Lifecycle::Start: return true;
-        case eng::Lifecycle::Suspend: suspendSave(); return true;
-        case eng::Lifecycle::Exit: exitSave(); return true;
-        case eng::Lifecycle::Resume: return true;
+        case eng::Lifecycle::Start:
+            return true;
+        case eng::Lifecycle::Suspend:
+            suspendSave();
+            return true;
+        case eng::Lifecycle::Exit:
+            exitSave();
+            return true;
+        case eng::Lifecycle::Resume:
+            return true;
     }
     return false;
 }

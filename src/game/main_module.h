@@ -11,7 +11,7 @@
 namespace ostrel {
 
 class MainModule {
-public:
+  public:
     enum class Phase { Logo, Running };
 
     MainModule(eng::Engine& e, GameOptions opts = {});
@@ -26,7 +26,7 @@ public:
 
     static std::string chooseLanguage(const std::string& device_lang);
 
-private:
+  private:
     void onLogoEnd();
     bool onKey(const std::string& key, eng::KeyPhase phase);
     bool onLifecycle(eng::Lifecycle ev);

@@ -13,10 +13,11 @@ namespace {
 
 // A scene that runs a hook of the test's at each of its four events.
 class Hooked : public Scene {
-public:
+  public:
     std::vector<std::string>& log;
     std::function<void(Hooked&)> on_create, on_enter;
-    Hooked(std::vector<std::string>& l, std::function<void(Hooked&)> c, std::function<void(Hooked&)> e)
+    Hooked(std::vector<std::string>& l, std::function<void(Hooked&)> c,
+           std::function<void(Hooked&)> e)
         : log(l), on_create(std::move(c)), on_enter(std::move(e)) {}
     void sceneCreate(const Params&) override {
         log.push_back(sceneName() + " create");
@@ -57,7 +58,8 @@ TEST(SceneChanges, OneAskedForWhileTheTargetIsBuiltRunsAfterItAndWins) {
     };
     w.log.clear();
     w.sc().changeScene("b", Effect::SlideLeft, 500);
-    EXPECT_EQ(w.log, (std::vector<std::string>{"b create", "a exit", "b enter", "d create", "b exit"}));
+    EXPECT_EQ(w.log,
+              (std::vector<std::string>{"b create", "a exit", "b enter", "d create", "b exit"}));
     EXPECT_EQ(w.sc().current(), "d");
     EXPECT_FALSE(w.sc().changing());
     w.rt.wait(500);
@@ -97,7 +99,10 @@ TEST(HeldTouches, EndWithTheirObjectAndTheRestOfTheTouchGoesNowhere) {
         auto& e = rt.e();
         std::vector<Phase> held, under;
         auto below = newRect(&e.overlayLayer(), 160, 240, 320, 480);
-        below->on_touch = [&](TouchEvent& t) { under.push_back(t.phase); return true; };
+        below->on_touch = [&](TouchEvent& t) {
+            under.push_back(t.phase);
+            return true;
+        };
         auto r = newRect(&e.overlayLayer(), 160, 240, 100, 100);
         r->on_touch = [&](TouchEvent& t) {
             held.push_back(t.phase);
@@ -195,7 +200,8 @@ TEST(AlertOwners, LeavingTheOwnerClosesItsAlertsUnanswered) {
     EXPECT_FALSE(e.alerts.open());
     // An owner of the caller's own, released by hand.
     const OwnerId mine = e.newOwner();
-    e.alerts.show("", "frame", {"OK"}, [&](const AlertResult&) { ++answered; }, mine);
+    e.alerts.show(
+        "", "frame", {"OK"}, [&](const AlertResult&) { ++answered; }, mine);
     e.releaseOwner(mine);
     EXPECT_FALSE(e.alerts.open());
     EXPECT_EQ(answered, 1);

@@ -11,17 +11,22 @@ struct Log {
 };
 
 class Probe : public Scene {
-public:
+  public:
     explicit Probe(Log& l) : log(l) {}
     Log& log;
     int counter = 0;  // starts afresh in each build
     void sceneCreate(const Params& p) override {
         log.v.push_back(sceneName() + " create " + p.get("old_scene_ID"));
         box = newRect(&view(), 160, 240, 320, 480);
-        box->on_touch = [this](TouchEvent& e) { if (e.phase == Phase::Ended) ++counter; return true; };
+        box->on_touch = [this](TouchEvent& e) {
+            if (e.phase == Phase::Ended) ++counter;
+            return true;
+        };
         tween(box, TweenTo{.rotation = 90}, 10000);
     }
-    void sceneEnter(const Params& p) override { log.v.push_back(sceneName() + " enter " + p.get("old_scene_ID")); }
+    void sceneEnter(const Params& p) override {
+        log.v.push_back(sceneName() + " enter " + p.get("old_scene_ID"));
+    }
     void sceneExit() override { log.v.push_back(sceneName() + " exit"); }
     void sceneDestroy() override { log.v.push_back(sceneName() + " destroy"); }
     std::shared_ptr<Rect> box;
@@ -189,10 +194,16 @@ TEST(Alerts, ButtonsDismissalAndModality) {
     rt.e().setTraceSink([&](const std::string& s) { trace.push_back(s); });
     int under = 0;
     auto r = newRect(&rt.e().sceneLayer(), 160, 240, 320, 480);
-    r->on_touch = [&](TouchEvent&) { ++under; return true; };
+    r->on_touch = [&](TouchEvent&) {
+        ++under;
+        return true;
+    };
     AlertResult got{};
     int calls = 0;
-    auto h = rt.e().alerts.show("", "alert_exit", {"OK", "Cancel"}, [&](const AlertResult& a) { got = a; ++calls; });
+    auto h = rt.e().alerts.show("", "alert_exit", {"OK", "Cancel"}, [&](const AlertResult& a) {
+        got = a;
+        ++calls;
+    });
     EXPECT_EQ(trace.back(), "alert alert_exit | OK | Cancel");
     rt.tap(5, 5);  // outside the box: swallowed
     EXPECT_EQ(under, 0);
@@ -204,7 +215,10 @@ TEST(Alerts, ButtonsDismissalAndModality) {
     rt.tap(5, 5);
     EXPECT_EQ(under, 2);
 
-    auto h2 = rt.e().alerts.show("T", "m", {"a", "b", "c"}, [&](const AlertResult& a) { got = a; ++calls; });
+    auto h2 = rt.e().alerts.show("T", "m", {"a", "b", "c"}, [&](const AlertResult& a) {
+        got = a;
+        ++calls;
+    });
     rt.e().alerts.dismiss(h2);
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(got.dismissed);
@@ -216,12 +230,14 @@ TEST(Alerts, ButtonsDismissalAndModality) {
 TEST(Alerts, ATapOnAButtonChoosesIt) {
     Runtime rt;
     int idx = 0;
-    rt.e().alerts.show("", "q", {"One", "Two", "Three"}, [&](const AlertResult& a) { idx = a.index; });
+    rt.e().alerts.show("", "q", {"One", "Two", "Three"},
+                       [&](const AlertResult& a) { idx = a.index; });
     // Find the third button's area and tap its middle.
     auto& layer = rt.e().alertLayer();
     auto& view = static_cast<Group&>(*layer.children().back());
     DisplayObject* third = nullptr;
-    for (auto& c : view.children()) if (c->name == "alertButton3") third = c.get();
+    for (auto& c : view.children())
+        if (c->name == "alertButton3") third = c.get();
     ASSERT_NE(third, nullptr);
     double cx, cy;
     third->worldTransform().apply(third->width / 2, third->height / 2, cx, cy);
@@ -233,12 +249,16 @@ TEST(System, OpenURLAllowsOnlyHttpAndHttps) {
     Runtime rt;
     std::vector<std::string> trace;
     rt.e().setTraceSink([&](const std::string& s) { trace.push_back(s); });
-    struct Case { const char* url; bool ok; };
+    struct Case {
+        const char* url;
+        bool ok;
+    };
     for (Case c : {Case{"https://example.org/a", true}, Case{"HTTP://example.org", true},
                    Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
                    Case{"tel:123", false}, Case{"https:", false}, Case{"", false}})
         EXPECT_EQ(rt.e().openURL(c.url), c.ok) << c.url;
-    EXPECT_EQ(rt.device.opened_urls, (std::vector<std::string>{"https://example.org/a", "HTTP://example.org"}));
+    EXPECT_EQ(rt.device.opened_urls,
+              (std::vector<std::string>{"https://example.org/a", "HTTP://example.org"}));
     EXPECT_EQ(trace.back(), "console openURL refused: ");
 }
 
@@ -252,12 +272,16 @@ TEST(System, WebViewAsksItsFilterBeforeEveryLoad) {
     rt.e().web.navigate("https://elsewhere.example/");
     rt.e().web.navigate("file://room1.html");
     EXPECT_EQ(asked.size(), 3u);
-    EXPECT_EQ(rt.device.web_loads, (std::vector<std::string>{"file://index.html", "file://room1.html"}));
+    EXPECT_EQ(rt.device.web_loads,
+              (std::vector<std::string>{"file://index.html", "file://room1.html"}));
     rt.e().web.close();
     EXPECT_FALSE(rt.device.web_open);
     // A filter that closes the view itself (a link sent outside) is safe and loads nothing.
     rt.e().web.open(0, 60, 320, 420, "file://a.html", [&](const std::string& u) {
-        if (u.rfind("https://", 0) == 0) { rt.e().web.close(); return false; }
+        if (u.rfind("https://", 0) == 0) {
+            rt.e().web.close();
+            return false;
+        }
         return true;
     });
     rt.e().web.navigate("https://away.example/");

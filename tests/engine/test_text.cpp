@@ -42,7 +42,9 @@ TEST(TextLayout, AJapaneseParagraphEndsOnNoOrphan) {
         // A line above too short to give anything keeps its characters.
         {"あいうえおう", 45, {"あいうえ", "おう"}},
         // Latin text is left as it breaks.
-        {"one two three four five six seven go", 60, {"one two", "three four", "five six", "seven go"}},
+        {"one two three four five six seven go",
+         60,
+         {"one two", "three four", "five six", "seven go"}},
     };
     for (const auto& c : cases) EXPECT_EQ(layoutText(c.text, c.width, m), c.lines) << c.text;
 }

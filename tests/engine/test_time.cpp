@@ -10,13 +10,15 @@ TEST(Tween, ExactTargetsAndCompletionOrderOnTheVirtualClock) {
     auto r = newRect(&rt.e().sceneLayer(), 0, 0, 10, 10);
     r->alpha = 0;
     std::vector<std::string> done;
-    rt.e().tweens.to(r, TweenTo{.x = 100}, 500, 0, [&] { done.push_back("x@" + std::to_string(int(rt.e().now()))); });
-    rt.e().tweens.to(r, TweenTo{.alpha = 1}, 300, 200, [&] { done.push_back("a@" + std::to_string(int(rt.e().now()))); });
+    rt.e().tweens.to(r, TweenTo{.x = 100}, 500, 0,
+                     [&] { done.push_back("x@" + std::to_string(int(rt.e().now()))); });
+    rt.e().tweens.to(r, TweenTo{.alpha = 1}, 300, 200,
+                     [&] { done.push_back("a@" + std::to_string(int(rt.e().now()))); });
     rt.wait(250);
     EXPECT_NEAR(r->x, 50, 2);
     EXPECT_GT(r->alpha, 0);
     rt.wait(250);
-    EXPECT_EQ(r->x, 100);   // exactly
+    EXPECT_EQ(r->x, 100);    // exactly
     EXPECT_EQ(r->alpha, 1);  // exactly
     // Both end in the frame at 500 ms, in the order they were made.
     EXPECT_EQ(done, (std::vector<std::string>{"x@500", "a@500"}));
@@ -89,16 +91,20 @@ TEST(Tween, ScaleGrowsAboutTheAnchor) {
 TEST(Timer, RepeatsCountsAndCancels) {
     Runtime rt;
     std::vector<int> got;
-    auto h = rt.e().timers.after(100, [&](int n) { got.push_back(n); }, 3);
+    auto h = rt.e().timers.after(
+        100, [&](int n) { got.push_back(n); }, 3);
     rt.wait(1000);
     EXPECT_EQ(got, (std::vector<int>{1, 2, 3}));
     EXPECT_FALSE(rt.e().timers.running(h));
     got.clear();
     TimerHandle forever;
-    forever = rt.e().timers.after(50, [&](int n) {
-        got.push_back(n);
-        if (n == 4) rt.e().timers.cancel(forever);
-    }, 0);
+    forever = rt.e().timers.after(
+        50,
+        [&](int n) {
+            got.push_back(n);
+            if (n == 4) rt.e().timers.cancel(forever);
+        },
+        0);
     rt.wait(1000);
     EXPECT_EQ(got, (std::vector<int>{1, 2, 3, 4}));
 }
@@ -108,8 +114,10 @@ TEST(Timer, OwnerReleaseCancelsTimersTweensAndListeners) {
     auto o = rt.e().newOwner();
     int n = 0;
     auto r = newRect(&rt.e().sceneLayer(), 0, 0, 1, 1);
-    rt.e().timers.after(100, [&](int) { ++n; }, 1, o);
-    rt.e().tweens.to(r, TweenTo{.x = 5}, 100, 0, [&] { ++n; }, o);
+    rt.e().timers.after(
+        100, [&](int) { ++n; }, 1, o);
+    rt.e().tweens.to(
+        r, TweenTo{.x = 5}, 100, 0, [&] { ++n; }, o);
     rt.e().onEnterFrame([&](double) { ++n; }, o);
     rt.e().releaseOwner(o);
     rt.wait(500);
@@ -125,7 +133,10 @@ TEST(Sprite, SequenceEndsAfterItsTimeAndCanRestartFromItsEnd) {
     std::vector<std::string> ends;
     s->on_end = [&](Sprite& sp) {
         ends.push_back(sp.sequence() + "@" + std::to_string(int(rt.e().now() + 0.5)));
-        if (sp.sequence() == "logo") { sp.setSequence("one"); sp.play(); }
+        if (sp.sequence() == "logo") {
+            sp.setSequence("one");
+            sp.play();
+        }
     };
     s->setSequence("logo");
     s->play();

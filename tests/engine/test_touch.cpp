@@ -19,7 +19,10 @@ TEST(Touch, PassesThroughObjectsWithoutHandlerAndStopsAtHandled) {
     auto& g = rt.e().sceneLayer();
     std::vector<std::string> got;
     auto hotspot = box(g, 0, 0, 100, 100);
-    hotspot->on_touch = [&](TouchEvent& e) { got.push_back("hotspot " + std::string(phaseName(e.phase))); return true; };
+    hotspot->on_touch = [&](TouchEvent& e) {
+        got.push_back("hotspot " + std::string(phaseName(e.phase)));
+        return true;
+    };
     box(g, 0, 0, 200, 200);  // a picture on top, no handler
     rt.tap(50, 50);
     EXPECT_EQ(got, (std::vector<std::string>{"hotspot began", "hotspot ended"}));
@@ -27,7 +30,10 @@ TEST(Touch, PassesThroughObjectsWithoutHandlerAndStopsAtHandled) {
     // A handler above that reports handled hides the hotspot; one that does not, lets it through.
     auto top = box(g, 0, 0, 100, 100);
     bool handled = true;
-    top->on_touch = [&](TouchEvent&) { got.push_back("top"); return handled; };
+    top->on_touch = [&](TouchEvent&) {
+        got.push_back("top");
+        return handled;
+    };
     got.clear();
     rt.tap(50, 50);
     EXPECT_EQ(got, (std::vector<std::string>{"top", "top"}));
@@ -42,9 +48,15 @@ TEST(Touch, HiddenAndTransparentObjectsTakeNothing) {
     auto& g = rt.e().sceneLayer();
     int below = 0, above = 0;
     auto b = box(g, 0, 0, 100, 100);
-    b->on_touch = [&](TouchEvent&) { ++below; return true; };
+    b->on_touch = [&](TouchEvent&) {
+        ++below;
+        return true;
+    };
     auto a = box(g, 0, 0, 100, 100);
-    a->on_touch = [&](TouchEvent&) { ++above; return true; };
+    a->on_touch = [&](TouchEvent&) {
+        ++above;
+        return true;
+    };
     a->alpha = 0;
     rt.tap(10, 10);
     EXPECT_EQ(above, 0);
@@ -60,7 +72,10 @@ TEST(Touch, HiddenAndTransparentObjectsTakeNothing) {
     auto grp = newGroup(&g);
     auto c = box(*grp, 0, 0, 100, 100);
     int child = 0;
-    c->on_touch = [&](TouchEvent&) { ++child; return true; };
+    c->on_touch = [&](TouchEvent&) {
+        ++child;
+        return true;
+    };
     grp->visible = false;
     rt.tap(10, 10);
     EXPECT_EQ(child, 0);
@@ -70,8 +85,14 @@ TEST(Touch, HitAreaFollowsAnchorScaleAndRotation) {
     Runtime rt;
     auto r = newRect(&rt.e().sceneLayer(), 100, 100, 40, 20);  // centred on (100,100)
     int n = 0;
-    r->on_touch = [&](TouchEvent& e) { if (e.phase == Phase::Began) ++n; return true; };
-    struct Case { double x, y; bool hit; };
+    r->on_touch = [&](TouchEvent& e) {
+        if (e.phase == Phase::Began) ++n;
+        return true;
+    };
+    struct Case {
+        double x, y;
+        bool hit;
+    };
     for (Case c : {Case{81, 100, true}, Case{79, 100, false}, Case{100, 111, false}}) {
         n = 0;
         rt.tap(c.x, c.y);
@@ -96,7 +117,10 @@ TEST(Touch, FocusedObjectReceivesTheRestOfItsTouch) {
     auto& g = rt.e().sceneLayer();
     auto other = box(g, 100, 0, 100, 100);
     int other_n = 0;
-    other->on_touch = [&](TouchEvent&) { ++other_n; return true; };
+    other->on_touch = [&](TouchEvent&) {
+        ++other_n;
+        return true;
+    };
     auto r = box(g, 0, 0, 100, 100);
     std::vector<std::string> got;
     r->on_touch = [&](TouchEvent& e) {
@@ -107,7 +131,7 @@ TEST(Touch, FocusedObjectReceivesTheRestOfItsTouch) {
     };
     rt.drag(50, 50, 150, 50, 2);
     EXPECT_EQ(got, (std::vector<std::string>{"began 50 from 50", "moved 100 from 50",
-                                            "moved 150 from 50", "ended 150 from 50"}));
+                                             "moved 150 from 50", "ended 150 from 50"}));
     EXPECT_EQ(other_n, 0);
     EXPECT_EQ(rt.e().focus(0), nullptr);
 }
@@ -117,7 +141,10 @@ TEST(Touch, TapNeedsBeganAndEndedOnTheSameObject) {
     auto& g = rt.e().sceneLayer();
     auto a = box(g, 0, 0, 50, 50);
     int taps = 0;
-    a->on_tap = [&](TouchEvent&) { ++taps; return true; };
+    a->on_tap = [&](TouchEvent&) {
+        ++taps;
+        return true;
+    };
     rt.tap(10, 10);
     EXPECT_EQ(taps, 1);
     rt.down(10, 10);
@@ -132,14 +159,23 @@ TEST(Touch, HandlersChangedDuringDispatchTakeEffectAfterIt) {
     auto& g = rt.e().sceneLayer();
     auto below = box(g, 0, 0, 100, 100);
     int below_n = 0;
-    below->on_touch = [&](TouchEvent&) { ++below_n; return true; };
+    below->on_touch = [&](TouchEvent&) {
+        ++below_n;
+        return true;
+    };
     auto above = box(g, 0, 0, 100, 100);
     // The top handler hides the lower object and lets the touch go on: it must not arrive.
-    above->on_touch = [&](TouchEvent&) { below->visible = false; return false; };
+    above->on_touch = [&](TouchEvent&) {
+        below->visible = false;
+        return false;
+    };
     rt.tap(10, 10);
     EXPECT_EQ(below_n, 0);
     // Removing the object that is being dispatched to is safe.
-    above->on_touch = [&](TouchEvent&) { above->removeSelf(); return true; };
+    above->on_touch = [&](TouchEvent&) {
+        above->removeSelf();
+        return true;
+    };
     below->visible = true;
     rt.tap(10, 10);
     EXPECT_EQ(above->parent(), nullptr);

@@ -15,8 +15,8 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,11 +177,18 @@ struct Harness {
         rt.device.documents = dir;
         rt.device.platform = o.platform;
         rt.device.language = o.lang;
-        const std::string assets = OSTREL_SOURCE_DIR "/assets", art = OSTREL_BINARY_DIR "/resources";
+        const std::string assets = OSTREL_SOURCE_DIR "/assets",
+                          art = OSTREL_BINARY_DIR "/resources";
         switch (o.roots) {
-            case Roots::Assets: rt.device.resources = {assets}; break;
-            case Roots::AssetsAndArt: rt.device.resources = {assets, art}; break;
-            case Roots::ArtOnly: rt.device.resources = {art}; break;
+            case Roots::Assets:
+                rt.device.resources = {assets};
+                break;
+            case Roots::AssetsAndArt:
+                rt.device.resources = {assets, art};
+                break;
+            case Roots::ArtOnly:
+                rt.device.resources = {art};
+                break;
         }
         rt.e().setTraceSink([this](const std::string& s) { trace.push_back(s); });
         GameOptions go;

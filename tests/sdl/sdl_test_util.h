@@ -42,7 +42,7 @@ inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 }
 
 class TempDir {
-public:
+  public:
     TempDir() {
         char tmpl[] = "/tmp/ostrel-sdl-test-XXXXXX";
         path = mkdtemp(tmpl);
@@ -64,7 +64,8 @@ public:
 
 // A picture of cols x rows cells of cell x cell pixels, cell i (row by row) in colours[i].
 inline SDL_Surface* cells(int cols, int rows, int cell, const std::vector<Rgb>& colours) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, cols * cell, rows * cell, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, cols * cell, rows * cell, 32, SDL_PIXELFORMAT_RGBA32);
     for (int i = 0; i < cols * rows; ++i) {
         SDL_Rect r{(i % cols) * cell, (i / cols) * cell, cell, cell};
         const Rgb& c = colours[static_cast<size_t>(i) % colours.size()];
@@ -110,7 +111,8 @@ struct Canvas {
     int height() const { return renderer->outputHeight(); }
     // The pixel under a canvas point.
     Rgb at(double cx, double cy) const {
-        return px(int(cx * width() / eng::Engine::kWidth), int(cy * height() / eng::Engine::kHeight));
+        return px(int(cx * width() / eng::Engine::kWidth),
+                  int(cy * height() / eng::Engine::kHeight));
     }
     Rgb px(int x, int y) const {
         Uint32 v = 0;

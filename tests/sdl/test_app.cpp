@@ -150,9 +150,11 @@ TEST_P(AppAtSize, MouseAndFingersLandOnTheCanvasPointsUnderThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, AppAtSize,
-                         ::testing::Values(std::pair{640, 960}, std::pair{480, 600}, std::pair{333, 777}),
+                         ::testing::Values(std::pair{640, 960}, std::pair{480, 600},
+                                           std::pair{333, 777}),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });
 
 TEST(App, OneFingerOneStreamAndTheDeviceSettings) {
@@ -221,8 +223,8 @@ TEST(App, BackKeyLifecycleAndQuitting) {
     a.app->handleEvent(q);
     a.app->handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
     EXPECT_FALSE(a.app->running());
-    EXPECT_EQ(seen, (std::vector<std::string>{"back down", "back up", "back down", "back up", "suspend",
-                                              "resume", "exit"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"back down", "back up", "back down", "back up",
+                                              "suspend", "resume", "exit"}));
     // A closed run suspends no more.
     a.app->handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_EQ(seen.back(), "exit");
@@ -280,8 +282,9 @@ TEST(App, WebViewOpensThePageInTheBrowserAndShowsWhere) {
     e.web.open(10, 60, 300, 200, "hintHTML/en/none.html", allow);
     e.web.navigate("javascript:alert(1)");
     EXPECT_EQ(opened.size(), 2u);
-    EXPECT_NE(std::find(a.console.begin(), a.console.end(), "web page not found: hintHTML/en/none.html"),
-              a.console.end());
+    EXPECT_NE(
+        std::find(a.console.begin(), a.console.end(), "web page not found: hintHTML/en/none.html"),
+        a.console.end());
     e.web.close();
 
     // openURL hands http(s) to the browser, after the engine's own check.
@@ -384,7 +387,8 @@ struct Shot {
 std::string quote(const std::string& s) { return "'" + s + "'"; }
 
 int runApp(const std::string& env, const std::string& args, const std::string& log) {
-    std::string cmd = env + " " + quote(OSTREL_APP) + " --demo " + args + " >" + quote(log) + " 2>&1";
+    std::string cmd =
+        env + " " + quote(OSTREL_APP) + " --demo " + args + " >" + quote(log) + " 2>&1";
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
@@ -405,10 +409,12 @@ bool load(Shot& shot, const std::string& file) {
 }
 
 // The libraries' own lasting allocations are not the program's leaks (sanitizer builds).
-const char* kOffscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
+const char* kOffscreen =
+    "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
 
 // The sprite sheet's frame colours.
-const Rgb kFrames[] = {{0xd0, 0x40, 0x40}, {0x40, 0xb0, 0x50}, {0x40, 0x60, 0xd0}, {0xe0, 0xc0, 0x30}};
+const Rgb kFrames[] = {
+    {0xd0, 0x40, 0x40}, {0x40, 0xb0, 0x50}, {0x40, 0x60, 0xd0}, {0xe0, 0xc0, 0x30}};
 }  // namespace
 
 TEST(Screenshot, TheDemoAtTheDefaultSizeAndInAStretchedWindow) {
@@ -424,10 +430,11 @@ TEST(Screenshot, TheDemoAtTheDefaultSizeAndInAStretchedWindow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window.empty() ? "default window" : c.window);
         std::string file = dir.file("demo.png"), log = dir.file("log.txt");
-        std::string args = "--screenshot " + quote(file) + " --at " + std::to_string(int(c.at)) + " " + c.window +
-                           " --data-dir " + quote(dir.path + "/data");
+        std::string args = "--screenshot " + quote(file) + " --at " + std::to_string(int(c.at)) +
+                           " " + c.window + " --data-dir " + quote(dir.path + "/data");
         ASSERT_EQ(runApp(kOffscreen, args, log), 0) << slurp(log);
-        EXPECT_NE(slurp(log).find("picture missing: " + std::string(kMissingPath)), std::string::npos);
+        EXPECT_NE(slurp(log).find("picture missing: " + std::string(kMissingPath)),
+                  std::string::npos);
         Shot shot;
         ASSERT_TRUE(load(shot, file)) << IMG_GetError();
         ASSERT_EQ(shot.s->w, c.w);
@@ -441,7 +448,8 @@ TEST(Screenshot, TheDemoAtTheDefaultSizeAndInAStretchedWindow) {
         EXPECT_TRUE(near(shot.at(kRed.x + kRed.w + 1, kRed.y + 10), rgbOf(kBackground)));
         EXPECT_TRUE(near(shot.at(kRed.x + 10, kRed.y + kRed.h + 1), rgbOf(kBackground)));
         EXPECT_TRUE(near(shot.at(kGreen.x + 40, kGreen.y + 25), rgbOf(kGreenFill)));
-        EXPECT_TRUE(near(shot.at(kGreen.x + 0.2, kGreen.y + 25), {255, 255, 255})) << "the green's stroke";
+        EXPECT_TRUE(near(shot.at(kGreen.x + 0.2, kGreen.y + 25), {255, 255, 255}))
+            << "the green's stroke";
         EXPECT_TRUE(near(shot.at(kBlue.x + 10, kBlue.y + 10), rgbOf(kBlueFill)));
 
         // The missing picture: its placeholder, outlined.
@@ -450,7 +458,8 @@ TEST(Screenshot, TheDemoAtTheDefaultSizeAndInAStretchedWindow) {
         EXPECT_TRUE(near(shot.at(kMissing.x + 6, kMissing.y + 6), {f.r, f.g, f.b}));
         EXPECT_TRUE(near(shot.at(kMissing.x + 0.3, kMissing.y + 30), {o.r, o.g, o.b}));
         EXPECT_TRUE(near(shot.at(kMissing.x + 60, kMissing.y + 0.3), {o.r, o.g, o.b}));
-        EXPECT_GT(shot.countNot({f.r, f.g, f.b}, kMissing.x + 20, kMissing.y + 30, 90, 16), 30) << "its name";
+        EXPECT_GT(shot.countNot({f.r, f.g, f.b}, kMissing.x + 20, kMissing.y + 30, 90, 16), 30)
+            << "its name";
 
         // The JPEG's white patch, and the sprite's frame at this moment of the virtual clock.
         EXPECT_TRUE(near(shot.at(kPhoto.x + 20, kPhoto.y + 15), {255, 255, 255}, 24));
@@ -461,11 +470,13 @@ TEST(Screenshot, TheDemoAtTheDefaultSizeAndInAStretchedWindow) {
         const Rgb panel{15, 18, 23};
         double top = kText.y + 6, lh = 14 * 1.25;
         for (int line = 0; line < 4; ++line)
-            EXPECT_GT(shot.countNot(panel, kText.x + 8, top + line * lh, kText.w - 16, lh), 150) << "line " << line;
-        EXPECT_EQ(shot.countNot(panel, kText.x + 8, top + 5 * lh, kText.w - 16, lh), 0) << "and no more";
+            EXPECT_GT(shot.countNot(panel, kText.x + 8, top + line * lh, kText.w - 16, lh), 150)
+                << "line " << line;
+        EXPECT_EQ(shot.countNot(panel, kText.x + 8, top + 5 * lh, kText.w - 16, lh), 0)
+            << "and no more";
         // The buttons' labels.
-        EXPECT_GT(shot.countNot({71, 84, 115}, kSoundButton.x + 10, kSoundButton.y + 10, kSoundButton.w - 20,
-                                kSoundButton.h - 20),
+        EXPECT_GT(shot.countNot({71, 84, 115}, kSoundButton.x + 10, kSoundButton.y + 10,
+                                kSoundButton.w - 20, kSoundButton.h - 20),
                   100);
     }
 }
@@ -487,10 +498,12 @@ TEST(Screenshot, UnderXvfbWithTheX11Driver) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
     sdltest::TempDir dir;
     std::string file = dir.file("x11.png"), log = dir.file("log.txt");
-    int rc = runApp("SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24'",
-                    "--screenshot " + quote(file) + " --at 300 --window 480x600 --data-dir " +
-                        quote(dir.path + "/data"),
-                    log);
+    int rc = runApp(
+        "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "
+        "'-screen 0 1280x1024x24'",
+        "--screenshot " + quote(file) + " --at 300 --window 480x600 --data-dir " +
+            quote(dir.path + "/data"),
+        log);
     ASSERT_EQ(rc, 0) << slurp(log);
     Shot shot;
     ASSERT_TRUE(load(shot, file));
@@ -507,15 +520,18 @@ TEST(Screenshot, DetailedHintsOpenFromTheWindow) {
         for (std::string platform : {"android", "ios"}) {
             SCOPED_TRACE(lang + " " + platform);
             std::string log = dir.file("log.txt");
-            std::string cmd = std::string(kOffscreen) + " " + quote(OSTREL_APP) + " --lang " + lang +
-                              " --platform " + platform + " --script " + quote(dir.path + "/hints.txt") +
-                              " --screenshot " + quote(dir.file("hint.png")) + " --data-dir " +
-                              quote(dir.path + "/data-" + lang + platform) + " >" + quote(log) + " 2>&1";
+            std::string cmd =
+                std::string(kOffscreen) + " " + quote(OSTREL_APP) + " --lang " + lang +
+                " --platform " + platform + " --script " + quote(dir.path + "/hints.txt") +
+                " --screenshot " + quote(dir.file("hint.png")) + " --data-dir " +
+                quote(dir.path + "/data-" + lang + platform) + " >" + quote(log) + " 2>&1";
             int rc = std::system(cmd.c_str());
             ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << slurp(log);
             std::string out = slurp(log);
-            std::string page = "/hintHTML/" + lang + (platform == "ios" ? "/iOS" : "/Android") + "/index.html";
-            EXPECT_NE(out.find("browser not opened for a screenshot: file://"), std::string::npos) << out;
+            std::string page =
+                "/hintHTML/" + lang + (platform == "ios" ? "/iOS" : "/Android") + "/index.html";
+            EXPECT_NE(out.find("browser not opened for a screenshot: file://"), std::string::npos)
+                << out;
             EXPECT_NE(out.find(page), std::string::npos) << out;
             EXPECT_EQ(out.find("could not"), std::string::npos) << out;
             EXPECT_EQ(out.find("not found"), std::string::npos) << out;

@@ -17,8 +17,13 @@ namespace {
 std::string wav(int ms) {
     const int rate = 22050, n = rate * ms / 1000;
     std::string d;
-    auto u32 = [&](Uint32 v) { for (int i = 0; i < 4; ++i) d.push_back(char((v >> (8 * i)) & 0xff)); };
-    auto u16 = [&](Uint16 v) { d.push_back(char(v & 0xff)); d.push_back(char(v >> 8)); };
+    auto u32 = [&](Uint32 v) {
+        for (int i = 0; i < 4; ++i) d.push_back(char((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&](Uint16 v) {
+        d.push_back(char(v & 0xff));
+        d.push_back(char(v >> 8));
+    };
     d += "RIFF";
     u32(36 + n * 2);
     d += "WAVEfmt ";
@@ -39,7 +44,8 @@ bool becomesIdle(const SdlAudio& a, int channel) {
 
 // Stopped music fades for a few buffers before the mixer lets it go.
 void waitForTheRamp() {
-    for (int i = 0; i < 300 && Mix_PlayingMusic(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 300 && Mix_PlayingMusic(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 struct Rig {
@@ -161,7 +167,8 @@ struct Capture {
         return s.size();
     }
     void waitFor(size_t n) {
-        for (int i = 0; i < 500 && size() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 500 && size() < n; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     // The peak of each mixer buffer (stereo samples) from the first sound on.
     std::vector<int> bufferPeaks() {
@@ -223,8 +230,10 @@ TEST(SdlAudio, MissingOrDamagedFilesPlaySilence) {
     ASSERT_EQ(r.console.size(), 4u);
     EXPECT_EQ(r.console[0], "sound missing: sound/none.wav");
     for (size_t i = 1; i < 3; ++i)
-        EXPECT_EQ(r.console[i].rfind("sound cannot be decoded: sound/broken.wav (", 0), 0u) << r.console[i];
-    EXPECT_EQ(r.console[3].rfind("sound cannot be decoded: sound/broken.mp3 (", 0), 0u) << r.console[3];
+        EXPECT_EQ(r.console[i].rfind("sound cannot be decoded: sound/broken.wav (", 0), 0u)
+            << r.console[i];
+    EXPECT_EQ(r.console[3].rfind("sound cannot be decoded: sound/broken.mp3 (", 0), 0u)
+        << r.console[3];
     // Silence still takes its channel for a while, then frees it.
     au.play(none, 3);
     au.play(broken, 4);

@@ -52,11 +52,10 @@ TEST(FitWindow, TheDefaultWindowShrinksKeepingItsShape) {
         int uw, uh, w, h;
     };
     const Case cases[] = {
-        {1920, 1400, 640, 960},  // fits: unchanged
-        {1920, 1040, 640, 960},
-        {1366, 728, 485, 728},   // a laptop screen: as tall as it can be
-        {400, 2000, 400, 600},   // narrow
-        {0, 0, 640, 960},        // no screen information: the default
+        {1920, 1400, 640, 960},                         // fits: unchanged
+        {1920, 1040, 640, 960}, {1366, 728, 485, 728},  // a laptop screen: as tall as it can be
+        {400, 2000, 400, 600},                          // narrow
+        {0, 0, 640, 960},                               // no screen information: the default
     };
     for (const auto& c : cases) {
         int w, h;

@@ -21,7 +21,8 @@ std::shared_ptr<Rect> cornerRect(Group& g, double x, double y, double w, double 
     return r;
 }
 
-std::shared_ptr<Image> cornerImage(Group& g, const std::string& path, double x, double y, double w, double h) {
+std::shared_ptr<Image> cornerImage(Group& g, const std::string& path, double x, double y, double w,
+                                   double h) {
     auto i = newImage(&g, path, w, h);
     i->anchor_x = i->anchor_y = 0;
     i->x = x;
@@ -117,7 +118,8 @@ TEST_P(RendererAtSize, ScrollerClipsItsContent) {
 INSTANTIATE_TEST_SUITE_P(Windows, RendererAtSize,
                          ::testing::Values(std::pair{640, 960}, std::pair{480, 600}),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });
 
 TEST(Renderer, PngAndJpegPicturesWithSourceRectanglesAndSprites) {
@@ -125,7 +127,8 @@ TEST(Renderer, PngAndJpegPicturesWithSourceRectanglesAndSprites) {
     const std::vector<Rgb> quad{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
     sdltest::savePng(sdltest::cells(2, 2, 32, quad), c.dir.file("img/quad.png"));
     sdltest::saveJpg(sdltest::cells(2, 2, 32, quad), c.dir.file("img/quad.jpg"));
-    const std::vector<Rgb> six{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    const std::vector<Rgb> six{{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                               {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
     sdltest::savePng(sdltest::cells(2, 3, 20, six), c.dir.file("img/sheet.png"));
 
     cornerImage(c.layer(), "img/quad.png", 0, 0, 100, 100);
@@ -214,7 +217,8 @@ TEST(Renderer, TextInItsBoxEnglishAndJapanese) {
     TTF_Font* jf = fonts.font(ja, 20);
     ASSERT_NE(jf, nullptr);
     for (char32_t ch : std::u32string(U"日本語あア。A1"))
-        EXPECT_TRUE(TTF_GlyphIsProvided32(jf, static_cast<Uint32>(ch))) << static_cast<unsigned>(ch);
+        EXPECT_TRUE(TTF_GlyphIsProvided32(jf, static_cast<Uint32>(ch)))
+            << static_cast<unsigned>(ch);
     // A face asked for by name that has the glyphs keeps them.
     EXPECT_EQ(fonts.faceFor("Noto Sans CJK JP", "Hello").file, ja.file);
 
@@ -228,23 +232,27 @@ TEST(Renderer, TextInItsBoxEnglishAndJapanese) {
         EXPECT_DOUBLE_EQ(small.renderer->measureText("", 10, "Hello world"), w10);
     }
 
-    auto t = newText(&c.layer(), "The quick brown fox jumps over the lazy dog.\n日本語の文章も表示されます。", 20,
-                     100, 150, 120, "", 14);
+    auto t = newText(&c.layer(),
+                     "The quick brown fox jumps over the lazy dog.\n日本語の文章も表示されます。",
+                     20, 100, 150, 120, "", 14);
     t->anchor_x = t->anchor_y = 0;
     t->color = {1, 1, 0, 1};
     c.draw();
     double lh = c.renderer->lineHeight("", 14);
     // Broken into lines inside the box, each with letters in it.
-    auto lines = layoutText(t->text, 150, [&](const std::string& s) { return c.renderer->measureText("", 14, s); });
+    auto lines = layoutText(
+        t->text, 150, [&](const std::string& s) { return c.renderer->measureText("", 14, s); });
     ASSERT_GE(lines.size(), 4u);
     for (size_t i = 0; i < lines.size() && (i + 1) * lh <= 120; ++i)
-        EXPECT_GT(c.countNot(kBlack, 20, 100 + i * lh, 150, lh), 40) << "line " << i << ": " << lines[i];
+        EXPECT_GT(c.countNot(kBlack, 20, 100 + i * lh, 150, lh), 40)
+            << "line " << i << ": " << lines[i];
     EXPECT_EQ(c.countNot(kBlack, 171, 100, 40, 120), 0) << "nothing right of the box";
     // The colour is the text's.
     EXPECT_GT(c.countNot(kBlack, 20, 100, 150, lh, 24), 0);
     bool yellow = false;
     for (int y = 0; y < int(lh * 2) && !yellow; ++y)
-        for (int x = 40; x < 340 && !yellow; ++x) yellow = near(c.px(x, 200 + y), {255, 255, 0}, 10);
+        for (int x = 40; x < 340 && !yellow; ++x)
+            yellow = near(c.px(x, 200 + y), {255, 255, 0}, 10);
     EXPECT_TRUE(yellow);
 
     // Centred and right-aligned lines sit where the box says.

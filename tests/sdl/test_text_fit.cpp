@@ -1,11 +1,10 @@
 // Every string of both tables, broken into lines by the engine and measured with the window's
 // own fonts, in the box the game shows it in. A line below a box's bottom is not drawn, and a
 // line wider than its box runs over the picture beside it: both are faults of the text.
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 
@@ -24,14 +23,16 @@ struct Box {
     std::string font;
     double size;
     double w;
-    double h;           // 0: grows with the text (alerts, the poem, one-line titles)
+    double h;             // 0: grows with the text (alerts, the poem, one-line titles)
     bool strict = false;  // every line whole inside; otherwise a line counts if its top is
     std::string prefix;   // put before the text by the scene
 };
 
 // The boxes, as the scenes build them.
 Box messageWindow() { return {"message window", "", double(SIZE_FONT[1]), 290, 54}; }
-Box storyPage(const std::string& lang) { return {"story page", NAME_FONT.of(lang), double(SIZE_FONT[5]), 280, 420}; }
+Box storyPage(const std::string& lang) {
+    return {"story page", NAME_FONT.of(lang), double(SIZE_FONT[5]), 280, 420};
+}
 // Ending hints sit six lines down, under the title line.
 Box storyHint(const std::string& lang) {
     Box b = storyPage(lang);
@@ -42,11 +43,17 @@ Box storyTitle(const std::string& lang) {
     // One line from x 10; it must stay on the canvas, clear of its right edge.
     return {"story title line", NAME_FONT.of(lang), double(SIZE_FONT[5] + 2), 300, 0};
 }
-Box gameOverText(const std::string& lang) { return {"game-over text", NAME_FONT.of(lang), double(SIZE_FONT[5]), 280, 100}; }
+Box gameOverText(const std::string& lang) {
+    return {"game-over text", NAME_FONT.of(lang), double(SIZE_FONT[5]), 280, 100};
+}
 Box memoText() { return {"notebook memo", NOTE_FONT, double(SIZE_FONT[2]), 190, 200}; }
 Box memoIndex() { return {"notebook index button", NOTE_FONT, 13, 188, 30, true}; }
-Box bookPage(const std::string& lang) { return {"book page", NAME_FONT.of(lang), double(SIZE_FONT[4]), 260, 270}; }
-Box paperNote(const std::string& lang) { return {"room 15's paper", NAME_FONT.of(lang), double(SIZE_FONT[3]), 200, 200}; }
+Box bookPage(const std::string& lang) {
+    return {"book page", NAME_FONT.of(lang), double(SIZE_FONT[4]), 260, 270};
+}
+Box paperNote(const std::string& lang) {
+    return {"room 15's paper", NAME_FONT.of(lang), double(SIZE_FONT[3]), 200, 200};
+}
 Box poem() { return {"poem", NOTE_FONT, double(SIZE_FONT[1]), 310, 0}; }
 // The engine's alert: a 260-wide box with 14-point margins; buttons side by side when there are
 // one or two, else stacked, one line each.
@@ -65,26 +72,32 @@ const std::vector<std::pair<std::regex, Rule>>& rules() {
     };
     static const std::vector<std::pair<std::regex, Rule>> r = {
         {std::regex("word_stage15_4_1"), perLang(paperNote)},
-        {std::regex("word.*|item_([0-9]|[12][0-9]|3[0-8])|get_item_.*|key_[1-6]|no_.*|item_not(use|get)|"
-                    "get_notebook|ED3_text_1[46]"),
+        {std::regex(
+             "word.*|item_([0-9]|[12][0-9]|3[0-8])|get_item_.*|key_[1-6]|no_.*|item_not(use|get)|"
+             "get_notebook|ED3_text_1[46]"),
          one(messageWindow())},
         {std::regex("first_text_.*|ED[1-4]_text_.*"), perLang(storyPage)},
         {std::regex("ED_hint_[1-3]"), perLang(storyHint)},
         {std::regex("story_ED[1-4]"),
-         [](const std::string& l) { return std::vector<Box>{storyTitle(l), alertButton(260)}; }},
+         [](const std::string& l) {
+             return std::vector<Box>{storyTitle(l), alertButton(260)};
+         }},
         {std::regex("game_over_.*"), perLang(gameOverText)},
         {std::regex("notebook_content_.*"), one(memoText())},
         {std::regex("notebook_index_[1-9]"), one(memoIndex())},
         {std::regex("book_stage.*"), perLang(bookPage)},
         {std::regex("poem"), one(poem())},
-        {std::regex("alert_exit|alert_getout|deleteAlert|delete_complete|delete_failed|reviewAlert|storyAlert2?|"
+        {std::regex("alert_exit|alert_getout|deleteAlert|delete_complete|delete_failed|reviewAlert|"
+                    "storyAlert2?|"
                     "alert_hint_c|alert_app(_2)?|soupAlert|item_39"),
          one(alertMessage())},
         {std::regex("alert_hint_t"), one(alertTitle())},
         // Side by side with one other button.
-        {std::regex("OK|Cancel|delete|review_OK|review_Cancel|soupAlert_[12]"), one(alertButton(130))},
-        {std::regex("hint_simple|hint_detail|hint_cancel|story_OP|story_ED|story_\\?\\?\\?|story_back|"
-                    "story_cancel"),
+        {std::regex("OK|Cancel|delete|review_OK|review_Cancel|soupAlert_[12]"),
+         one(alertButton(130))},
+        {std::regex(
+             "hint_simple|hint_detail|hint_cancel|story_OP|story_ED|story_\\?\\?\\?|story_back|"
+             "story_cancel"),
          one(alertButton(260))},
     };
     return r;
@@ -106,7 +119,7 @@ std::string filled(const std::string& text, const std::string& lang) {
 }
 
 class TextFit : public ::testing::Test {
-protected:
+  protected:
     sdltest::Canvas canvas{320, 480};
     eng::Renderer& r() { return *canvas.renderer; }
 
@@ -119,10 +132,13 @@ protected:
         for (size_t i = 0; i < lines.size(); ++i) {
             const double top = static_cast<double>(i) * lh;
             const bool below = b.h > 0 && (b.strict ? top + lh > b.h + 0.01 : top >= b.h);
-            if (below) why += "\n    line " + std::to_string(i + 1) + " below the box: \"" + lines[i] + "\"";
+            if (below)
+                why +=
+                    "\n    line " + std::to_string(i + 1) + " below the box: \"" + lines[i] + "\"";
             else if (measure(lines[i]) > b.w + 0.01)
-                why += "\n    line " + std::to_string(i + 1) + " wider than " + std::to_string(int(b.w)) +
-                       " (" + std::to_string(int(measure(lines[i]))) + "): \"" + lines[i] + "\"";
+                why += "\n    line " + std::to_string(i + 1) + " wider than " +
+                       std::to_string(int(b.w)) + " (" + std::to_string(int(measure(lines[i]))) +
+                       "): \"" + lines[i] + "\"";
         }
         return why;
     }
@@ -131,7 +147,8 @@ protected:
         int checked = 0;
         for (const auto& [key, raw] : readTable(file)) {
             std::vector<Box> boxes;
-            bool known = key == "word0" || key.rfind("stage_name_", 0) == 0 || key == "notebook_index_0";
+            bool known =
+                key == "word0" || key.rfind("stage_name_", 0) == 0 || key == "notebook_index_0";
             for (const auto& [re, rule] : rules())
                 if (std::regex_match(key, re)) {
                     boxes = rule(lang);
@@ -141,8 +158,8 @@ protected:
             EXPECT_TRUE(known) << lang << " " << key << ": no box is known for it";
             for (const Box& b : boxes) {
                 std::string why = misfit(b.prefix + filled(raw, lang), b);
-                EXPECT_EQ(why, "") << lang << " " << key << " in the " << b.where << " (" << b.w << " x " << b.h
-                                   << ", size " << b.size << "):" << why;
+                EXPECT_EQ(why, "") << lang << " " << key << " in the " << b.where << " (" << b.w
+                                   << " x " << b.h << ", size " << b.size << "):" << why;
             }
             ++checked;
         }
@@ -164,7 +181,8 @@ TEST_F(TextFit, JoinedTextsFitTheirBoxes) {
             {t["word_stage4_5_2"] + "\n" + t["word_lost_wine"], messageWindow()},
             {t["notebook_index_0"] + "9: ???", memoIndex()},
         };
-        for (const auto& [text, box] : cases) EXPECT_EQ(misfit(text, box), "") << lang << " " << text;
+        for (const auto& [text, box] : cases)
+            EXPECT_EQ(misfit(text, box), "") << lang << " " << text;
     }
 }
 

@@ -64,9 +64,13 @@ const std::vector<Invariant>& invariants() {
              return implies(s.item_flag[11] == 3 || s.item_flag[12] == 3, s.step[9][5] == 1);
          }},
         {"the warehouse key carried implies room 2's shelf puzzle solved (step[2][2] 1)",
-         [](const GameState& s) { return implies(s.key_flag[keyID_warehouse] == 1, s.step[2][2] == 1); }},
+         [](const GameState& s) {
+             return implies(s.key_flag[keyID_warehouse] == 1, s.step[2][2] == 1);
+         }},
         {"the statue key carried implies room 11's third melody played (step[11][5] 1)",
-         [](const GameState& s) { return implies(s.key_flag[keyID_statue] == 1, s.step[11][5] == 1); }},
+         [](const GameState& s) {
+             return implies(s.key_flag[keyID_statue] == 1, s.step[11][5] == 1);
+         }},
         {"memo 8 filed implies the drug event over (game_step 5 or more)",
          [](const GameState& s) { return implies(s.notebook_flag[8] == 1, s.game_step >= 5); }},
         {"game_step 1 or more implies memo 1 filed",
@@ -89,8 +93,8 @@ std::string placeOf(const GameState& s) {
 }
 
 bool isPlace(const GameState& s) {
-    return s.stage == 0 || (RoomTable::contains(s.stage) && s.view >= 1 &&
-                            s.view <= room_view_total[s.stage]);
+    return s.stage == 0 ||
+           (RoomTable::contains(s.stage) && s.view >= 1 && s.view <= room_view_total[s.stage]);
 }
 
 class Sweep : public ::testing::Environment {
@@ -122,8 +126,8 @@ class Sweep : public ::testing::Environment {
             first_ = true;
         }
         ++touches_;
-        const std::string where = currentCase() + ", touch " + std::to_string(touches_) + " in " +
-                                  h.scene();
+        const std::string where =
+            currentCase() + ", touch " + std::to_string(touches_) + " in " + h.scene();
         TempDir killed("ostrel-sweep-kill"), exited("ostrel-sweep-exit");
         for (const char* tail : {"", "-journal"})
             if (fs::exists(h.db() + tail)) {
@@ -139,7 +143,8 @@ class Sweep : public ::testing::Environment {
         try {
             const std::string a = relaunch(killed.path(), where + " (killed)");
             const std::string b = relaunch(exited.path(), where + " (exited)");
-            if (a != b) report(where, "the two stores resume in different places: " + a + " and " + b);
+            if (a != b)
+                report(where, "the two stores resume in different places: " + a + " and " + b);
         } catch (const std::exception& e) {
             report(where, std::string("the relaunch threw: ") + e.what());
         }

@@ -6,8 +6,10 @@
 namespace ostrel {
 
 void Adverts::start() {
-    if (e_.platformName() == "iOS") e_.ads().platformStart(s_.ios_bundle);
-    else e_.ads().networkStart(s_.android_key, s_.android_spot, s_.refresh_ms);
+    if (e_.platformName() == "iOS")
+        e_.ads().platformStart(s_.ios_bundle);
+    else
+        e_.ads().networkStart(s_.android_key, s_.android_spot, s_.refresh_ms);
 }
 
 // The same rule as the texts and pictures: a Japanese device gets the Japanese banner.
@@ -15,8 +17,10 @@ std::string Adverts::deviceLanguage() const { return chooseLanguage(e_.preferred
 
 void Adverts::AdNetworkSetting(bool show, bool) {
     if (e_.platformName() == "iOS") {
-        if (show) e_.ads().networkResume();
-        else e_.ads().networkPause();
+        if (show)
+            e_.ads().networkResume();
+        else
+            e_.ads().networkPause();
     }
     refreshWebAdNetwork(show);
 }
@@ -77,7 +81,8 @@ std::shared_ptr<customMyAdnetwork> customMyAdnetwork::create(eng::Engine& e, con
 
 void customMyAdnetwork::show() {
     if (pic_) pic_->removeSelf();
-    pic_ = eng::newImage(group_.get(), "tolvaneAdResources/images/kestrow" + currentCode() + "_banner.png", w_, h_);
+    pic_ = eng::newImage(
+        group_.get(), "tolvaneAdResources/images/kestrow" + currentCode() + "_banner.png", w_, h_);
     pic_->anchor_x = pic_->anchor_y = 0;
     pic_->x = x_;
     pic_->y = y_;

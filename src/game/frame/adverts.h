@@ -30,7 +30,7 @@ struct AdSettings {
 };
 
 class Adverts {
-public:
+  public:
     Adverts(eng::Engine& e, AdSettings s = {}) : e_(e), s_(std::move(s)) {}
     // Start-up: the platform's banner service on iOS, the banner network on Android.
     void start();
@@ -39,7 +39,7 @@ public:
     int androidState() const { return android_state_; }
     const AdSettings& settings() const { return s_; }
 
-private:
+  private:
     std::string deviceLanguage() const;
     eng::Engine& e_;
     AdSettings s_;
@@ -48,7 +48,7 @@ private:
 
 // The maker's own banner: rotates through a list of advert codes; a tap opens the store page.
 class customMyAdnetwork {
-public:
+  public:
     static std::shared_ptr<customMyAdnetwork> create(eng::Engine& e, const AdSettings& s,
                                                      eng::Group* parent, double x, double y,
                                                      double w, double h,
@@ -58,7 +58,7 @@ public:
     const std::string& currentCode() const { return codes_[static_cast<size_t>(index_ - 1)]; }
     eng::Group& group() { return *group_; }
 
-private:
+  private:
     void show();
     eng::Engine* e_ = nullptr;
     const AdSettings* s_ = nullptr;

@@ -5,8 +5,8 @@
 namespace ostrel {
 
 namespace {
-const double kThreshold[10] = {9, 99, 999, 9999, 99999, 999999, 9999999, 99999999, 999999999,
-                               9999999999.0};
+const double kThreshold[10] = {9,      99,      999,      9999,      99999,
+                               999999, 9999999, 99999999, 999999999, 9999999999.0};
 }
 
 int digitPlaces(double value) {
@@ -16,8 +16,8 @@ int digitPlaces(double value) {
     return 10;
 }
 
-std::shared_ptr<customNumber> customNumber::create(eng::Group* parent, double x, double y,
-                                                   double w, double h, double value,
+std::shared_ptr<customNumber> customNumber::create(eng::Group* parent, double x, double y, double w,
+                                                   double h, double value,
                                                    const std::string& folder, bool blank_leading) {
     auto d = std::make_shared<customNumber>();
     d->group_ = eng::newGroup(parent);
@@ -43,7 +43,8 @@ void customNumber::draw(double value, bool renew) {
         // Only a redraw blanks leading zeros; the lowest place always shows its digit.
         if (renew && digit == 0 && v < kThreshold[place - 1] && place != 1)
             pic = blank_ ? "blank" : "0";
-        auto img = eng::newImage(group_.get(), "customNumbersImage/" + folder_ + "/" + pic + ".png", w_, h_);
+        auto img = eng::newImage(group_.get(), "customNumbersImage/" + folder_ + "/" + pic + ".png",
+                                 w_, h_);
         img->x = x_ + w_ * (places_ - place);
         img->y = y_;
     }

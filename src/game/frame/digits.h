@@ -10,7 +10,7 @@
 namespace ostrel {
 
 class customNumber {
-public:
+  public:
     // Shows `value` at once; the number of places is fixed from it (1 to 10).
     static std::shared_ptr<customNumber> create(eng::Group* parent, double x, double y, double w,
                                                 double h, double value, const std::string& folder,
@@ -22,7 +22,7 @@ public:
     // The picture path shown at each place, highest first (for tests and traces).
     std::vector<std::string> shownPaths() const;
 
-private:
+  private:
     void draw(double value, bool renew);
     std::shared_ptr<eng::Group> group_;
     double x_ = 0, y_ = 0, w_ = 0, h_ = 0;

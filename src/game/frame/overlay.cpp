@@ -296,8 +296,8 @@ void Overlay::buildItemHelp(eng::Group& layer) {
         howto_item[p]->name = "howto_item" + std::to_string(p);
         howto_item[p]->on_touch = [this](eng::TouchEvent& ev) { return howtoToggle(ev.phase); };
     }
-    eng::ButtonSpec s =
-        eng::ButtonSpec::picture("img/item/icon_bg.png", "img/item/icon_bg_select.png", 70, 30, "howto_itemBtn");
+    eng::ButtonSpec s = eng::ButtonSpec::picture(
+        "img/item/icon_bg.png", "img/item/icon_bg_select.png", 70, 30, "howto_itemBtn");
     s.label = "How To";
     s.font = NAME_FONT.en;
     // Smaller than the 16 points first planned: at 16 the words touch the slot's frame.

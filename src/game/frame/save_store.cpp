@@ -120,7 +120,8 @@ std::vector<Row> stateRows(Table t, const GameState& s) {
             break;
         case Table::STEP:
             for (int room = 1; room <= stage_count; ++room)
-                for (int k = 1; k <= step_count[room]; ++k) rows.push_back({room, k, s.step[room][k]});
+                for (int k = 1; k <= step_count[room]; ++k)
+                    rows.push_back({room, k, s.step[room][k]});
             break;
         case Table::STAGE:
             flags(s.stage_flag, 1, stage_count);
@@ -231,9 +232,12 @@ class SaveStore::Db {
     // An injected fault stands for the statement failing.
     void check(const std::string& sql) {
         if (!fault_ || !*fault_) return;
-        if (const int rc = (*fault_)(sql); rc != SQLITE_OK) throw StoreError{rc, sqlite3_errstr(rc)};
+        if (const int rc = (*fault_)(sql); rc != SQLITE_OK)
+            throw StoreError{rc, sqlite3_errstr(rc)};
     }
-    [[noreturn]] void fail() { throw StoreError{sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)}; }
+    [[noreturn]] void fail() {
+        throw StoreError{sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)};
+    }
     sqlite3* handle() { return db_; }
 
   private:
@@ -360,7 +364,6 @@ void createAndSeed(SaveStore::Db& db) {
 
 }  // namespace
 
-
 struct SaveStore::Failure {
     std::string what;
     StoreError error;
@@ -414,8 +417,8 @@ bool SaveStore::recover(const Failure& f) {
         return false;
     }
     if (console_)
-        console_("save store: " + path_ + " is damaged (" + f.error.message + "); kept as " + aside +
-                 ", a fresh store takes its place");
+        console_("save store: " + path_ + " is damaged (" + f.error.message + "); kept as " +
+                 aside + ", a fresh store takes its place");
     try {
         std::unique_ptr<Db> db = connect();
         db->exec("BEGIN");
@@ -711,9 +714,12 @@ void SaveStore::LOAD_EVENT() {
 
 bool SaveStore::DELETE_DATA() {
     state_.itemSelect_flag = 0;
-    const bool wrote = write("DELETE_DATA", [this](Db& db) {
-        for (const TableSpec& t : tableSpecs()) updateRows(db, t.id, seedRows(t.id, &state_));
-    }, false);
+    const bool wrote = write(
+        "DELETE_DATA",
+        [this](Db& db) {
+            for (const TableSpec& t : tableSpecs()) updateRows(db, t.id, seedRows(t.id, &state_));
+        },
+        false);
     return commitNow() && wrote;
 }
 

@@ -60,9 +60,10 @@ class SaveStore {
     bool DELETE_DATA();
 
     // Single rows that scenes write as things happen.
-    bool saveItemState(int item);     // ITEM row from item_flag (getItem, lostItem)
-    bool saveMemoFiled(int memo);     // NOTEBOOK row gets 1 (getNotebook)
-    // STORY row gets 1 (the opening, the endings); with a room, its STAGE row too, in the same call.
+    bool saveItemState(int item);  // ITEM row from item_flag (getItem, lostItem)
+    bool saveMemoFiled(int memo);  // NOTEBOOK row gets 1 (getNotebook)
+    // STORY row gets 1 (the opening, the endings); with a room, its STAGE row too, in the same
+    // call.
     bool saveStorySeen(int story, int room_entered = 0);
     bool saveStageEntered(int room);  // STAGE row gets 1 (first entry of a room)
     // An item's row and counter k of the current room, together: a touch that settles both.
@@ -108,7 +109,7 @@ class SaveStore {
     std::string path_;
     Console console_;
     FaultHook fault_;
-    std::unique_ptr<Db> tx_;            // the open transaction of the current event
+    std::unique_ptr<Db> tx_;           // the open transaction of the current event
     std::unique_ptr<Failure> failed_;  // the current event's failure, once one happened
     int depth_ = 0;
     bool loaded_ = false;      // a load succeeded: the state in memory is a game to keep

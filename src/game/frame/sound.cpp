@@ -5,19 +5,49 @@
 namespace ostrel {
 
 namespace {
-const char* const kBgm[BGM_COUNT + 1] = {"",           "title.mp3",    "stage.mp3",
-                                         "stage_select.mp3", "musicbox.mp3", "kisyu.mp3",
-                                         "poem.mp3"};
-const char* const kSe[SE_COUNT + 1] = {
-    "",          "cursor.mp3",  "haken.mp3",  "door.mp3",   "water.mp3",
-    "water_stop.mp3", "fire.mp3", "sosogu.mp3", "gatya.mp3", "hikizuri.mp3",
-    "zure.mp3",  "set.mp3",     "lock.mp3",   "footstep.mp3", "incorrect_sound.mp3",
-    "damage.mp3", "paper.mp3",  "down.mp3",   "oku.mp3",    "piano/1do.mp3",
-    "piano/2re.mp3", "piano/3mi.mp3", "piano/4fa.mp3", "piano/5so.mp3", "piano/6ra.mp3",
-    "piano/7si.mp3", "warai.mp3", "gate.mp3", "footstep2.mp3", "hikizuri2.mp3",
-    "shock.mp3", "enemy.mp3",   "wing.mp3",   "drop.mp3",   "botya.mp3",
-    "himei.mp3", "gulp.mp3",    "close.mp3",  "push.mp3",   "rope.mp3",
-    "dan.mp3"};
+const char* const kBgm[BGM_COUNT + 1] = {
+    "", "title.mp3", "stage.mp3", "stage_select.mp3", "musicbox.mp3", "kisyu.mp3", "poem.mp3"};
+const char* const kSe[SE_COUNT + 1] = {"",
+                                       "cursor.mp3",
+                                       "haken.mp3",
+                                       "door.mp3",
+                                       "water.mp3",
+                                       "water_stop.mp3",
+                                       "fire.mp3",
+                                       "sosogu.mp3",
+                                       "gatya.mp3",
+                                       "hikizuri.mp3",
+                                       "zure.mp3",
+                                       "set.mp3",
+                                       "lock.mp3",
+                                       "footstep.mp3",
+                                       "incorrect_sound.mp3",
+                                       "damage.mp3",
+                                       "paper.mp3",
+                                       "down.mp3",
+                                       "oku.mp3",
+                                       "piano/1do.mp3",
+                                       "piano/2re.mp3",
+                                       "piano/3mi.mp3",
+                                       "piano/4fa.mp3",
+                                       "piano/5so.mp3",
+                                       "piano/6ra.mp3",
+                                       "piano/7si.mp3",
+                                       "warai.mp3",
+                                       "gate.mp3",
+                                       "footstep2.mp3",
+                                       "hikizuri2.mp3",
+                                       "shock.mp3",
+                                       "enemy.mp3",
+                                       "wing.mp3",
+                                       "drop.mp3",
+                                       "botya.mp3",
+                                       "himei.mp3",
+                                       "gulp.mp3",
+                                       "close.mp3",
+                                       "push.mp3",
+                                       "rope.mp3",
+                                       "dan.mp3"};
 }  // namespace
 
 const char* bgmFile(int n) { return n >= 1 && n <= BGM_COUNT ? kBgm[n] : ""; }

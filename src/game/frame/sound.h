@@ -21,11 +21,46 @@ enum BgmId : int {
 };
 
 enum SeId : int {
-    cursorSE = 1, getSE, doorSE, waterSE, water_stopSE, fireSE, sosoguSE, gatyaSE, hikizuriSE,
-    zureSE, setSE, lockSE, footstepSE, missSE, damageSE, paperSE, downSE, okuSE,
-    C_SE, D_SE, E_SE, F_SE, G_SE, A_SE, B_SE,
-    waraiSE, gateSE, footstep2SE, hikizuri2SE, shockSE, enemySE, wingSE, dropSE, botyaSE,
-    himeiSE, gulpSE, closeSE, pushSE, ropeSE, danSE,
+    cursorSE = 1,
+    getSE,
+    doorSE,
+    waterSE,
+    water_stopSE,
+    fireSE,
+    sosoguSE,
+    gatyaSE,
+    hikizuriSE,
+    zureSE,
+    setSE,
+    lockSE,
+    footstepSE,
+    missSE,
+    damageSE,
+    paperSE,
+    downSE,
+    okuSE,
+    C_SE,
+    D_SE,
+    E_SE,
+    F_SE,
+    G_SE,
+    A_SE,
+    B_SE,
+    waraiSE,
+    gateSE,
+    footstep2SE,
+    hikizuri2SE,
+    shockSE,
+    enemySE,
+    wingSE,
+    dropSE,
+    botyaSE,
+    himeiSE,
+    gulpSE,
+    closeSE,
+    pushSE,
+    ropeSE,
+    danSE,
 };
 
 constexpr int BGM_COUNT = 6;
@@ -36,7 +71,7 @@ const char* bgmFile(int n);  // "title.mp3" ...
 const char* seFile(int n);   // "haken.mp3", "piano/1do.mp3" ...
 
 class SoundBank {
-public:
+  public:
     // The switches are read at each call: they live in the game state.
     SoundBank(eng::Engine& e, const int& bgm_flag, const int& se_flag)
         : e_(e), bgm_flag_(bgm_flag), se_flag_(se_flag) {}
@@ -48,7 +83,7 @@ public:
     int now_BGM = 0;
     std::array<int, SE_COUNT + 1> SE_CH{};  // 0: never started
 
-private:
+  private:
     eng::Engine& e_;
     const int& bgm_flag_;
     const int& se_flag_;

@@ -57,10 +57,22 @@ inline constexpr int step_max_per_room = 5;
 // lowest). Room 4's counters 2 to 4 are grams of water; room 17's beat is set afresh whenever
 // the room is built.
 inline const Indexed<std::array<int, step_max_per_room>, 1, stage_count> step_max{
-    {{3}},          {{1, 1}},       {{1, 1, 1, 1, 3}},   {{4, 1100, 500, 800, 1}},
-    {{2, 1, 24}},   {{2}},          {{1, 2}},            {{2, 2}},
-    {{1, 1, 2, 1, 1}}, {{1, 2, 3}}, {{1, 1, 2, 1, 1}},   {{1, 3, 2, 1}},
-    {{1, 2}},       {{3, 7, 2, 1, 1}}, {{1, 2, 1}},      {{1, 0, 6}},
+    {{3}},
+    {{1, 1}},
+    {{1, 1, 1, 1, 3}},
+    {{4, 1100, 500, 800, 1}},
+    {{2, 1, 24}},
+    {{2}},
+    {{1, 2}},
+    {{2, 2}},
+    {{1, 1, 2, 1, 1}},
+    {{1, 2, 3}},
+    {{1, 1, 2, 1, 1}},
+    {{1, 3, 2, 1}},
+    {{1, 2}},
+    {{3, 7, 2, 1, 1}},
+    {{1, 2, 1}},
+    {{1, 0, 6}},
     {{99}}};
 
 // step[room][counter]: room 1..17, counter 1..step_count[room].

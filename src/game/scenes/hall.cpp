@@ -61,24 +61,33 @@ Hall::LabelPlace Hall::labelPlace(int room, bool ja, const std::string& text, en
     double rgt = at.left + at.w - kLabelInset, b = at.top + at.h - kLabelInset;
     // The door icon takes a side of the box: whichever cut leaves the larger box.
     if (room != kSecretRoom) {
-        const double dl = at.door_x - kDoorSize / 2 - kDoorGap, dr = at.door_x + kDoorSize / 2 + kDoorGap;
-        const double dt = at.door_y - kDoorSize / 2 - kDoorGap, db = at.door_y + kDoorSize / 2 + kDoorGap;
+        const double dl = at.door_x - kDoorSize / 2 - kDoorGap,
+                     dr = at.door_x + kDoorSize / 2 + kDoorGap;
+        const double dt = at.door_y - kDoorSize / 2 - kDoorGap,
+                     db = at.door_y + kDoorSize / 2 + kDoorGap;
         if (dl < rgt && dr > l && dt < b && db > t) {
             const double cx = at.left + at.w / 2, cy = at.top + at.h / 2;
             double hl = l, hr = rgt, vt = t, vb = b;
-            if (at.door_x >= cx) hr = std::min(rgt, dl);
-            else hl = std::max(l, dr);
-            if (at.door_y >= cy) vb = std::min(b, dt);
-            else vt = std::max(t, db);
-            if ((hr - hl) * (b - t) >= (rgt - l) * (vb - vt)) l = hl, rgt = hr;
-            else t = vt, b = vb;
+            if (at.door_x >= cx)
+                hr = std::min(rgt, dl);
+            else
+                hl = std::max(l, dr);
+            if (at.door_y >= cy)
+                vb = std::min(b, dt);
+            else
+                vt = std::max(t, db);
+            if ((hr - hl) * (b - t) >= (rgt - l) * (vb - vt))
+                l = hl, rgt = hr;
+            else
+                t = vt, b = vb;
         }
     }
     LabelPlace p;
     p.cx = (l + rgt) / 2;
     p.cy = (t + b) / 2;
     auto fits = [&](double w, double h, double size) {
-        auto lines = eng::layoutText(text, w, [&](const std::string& s) { return r.measureText("", size, s); });
+        auto lines = eng::layoutText(
+            text, w, [&](const std::string& s) { return r.measureText("", size, s); });
         if (static_cast<double>(lines.size()) * r.lineHeight("", size) > h) return false;
         for (const auto& ln : lines)
             if (r.measureText("", size, ln) > w) return false;

@@ -26,7 +26,7 @@ class Hall : public GameScene {
         double cx = 0, cy = 0;  // the box's centre on the canvas
         double w = 0, h = 0;    // the box, before any turn
         double size = 0;
-        double rotation = 0;    // 0, or -90
+        double rotation = 0;  // 0, or -90
     };
     static LabelPlace labelPlace(int room, bool ja, const std::string& text, eng::Renderer& r);
 

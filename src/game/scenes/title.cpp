@@ -149,19 +149,18 @@ class TitleScene : public GameScene {
     }
 
     void endingsAlert(const std::array<std::string, 6>& label) {
-        alert(
-            "", game.getString("storyAlert"),
-            {game.getString("story_cancel"), label[2], label[3], label[4], label[5]},
-            [this](const eng::AlertResult& r) {
-                static constexpr std::array<int, 6> kEnding{0,           0,           storyID_ED4,
-                                                            storyID_ED3, storyID_ED2, storyID_ED1};
-                if (!r.dismissed && r.index >= 2 && r.index <= 5 && seen(kEnding[r.index])) {
-                    game.stopSounds(titleBGM, "BGM");
-                    game.changeScene("ED.ed_" + std::to_string(kEnding[r.index]), eng::Effect::Fade,
-                                     1000);
-                }
-                clearMask();
-            });
+        alert("", game.getString("storyAlert"),
+              {game.getString("story_cancel"), label[2], label[3], label[4], label[5]},
+              [this](const eng::AlertResult& r) {
+                  static constexpr std::array<int, 6> kEnding{
+                      0, 0, storyID_ED4, storyID_ED3, storyID_ED2, storyID_ED1};
+                  if (!r.dismissed && r.index >= 2 && r.index <= 5 && seen(kEnding[r.index])) {
+                      game.stopSounds(titleBGM, "BGM");
+                      game.changeScene("ED.ed_" + std::to_string(kEnding[r.index]),
+                                       eng::Effect::Fade, 1000);
+                  }
+                  clearMask();
+              });
     }
 
     int review_flag_ = 0;

@@ -87,8 +87,8 @@ void build(StoryPlayer& p) {
 }
 
 void buildTitleButton(StoryPlayer& p) {
-    auto b = eng::ButtonSpec::picture("img/btn/titleBtn_OFF.png", "img/btn/titleBtn_ON.png", 50,
-                                      50, "title button");
+    auto b = eng::ButtonSpec::picture("img/btn/titleBtn_OFF.png", "img/btn/titleBtn_ON.png", 50, 50,
+                                      "title button");
     auto btn = eng::Button::make(p.game.engine, &p.layer(), b, 35, 445);
     btn->visible = false;
     btn->on_release = [&p](eng::Button&) { p.endStory(); };

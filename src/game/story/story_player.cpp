@@ -87,8 +87,8 @@ void StoryPlayer::sceneCreate(const eng::Params& p) {
 
     const bool seen = s.story_flag[script_.story_id] == 1;
     if (seen && (!script_.ending || from_title)) {
-        auto b = eng::ButtonSpec::picture("img/btn/skipBtn_OFF.png", "img/btn/skipBtn_ON.png",
-                                          120, 40, "skip");
+        auto b = eng::ButtonSpec::picture("img/btn/skipBtn_OFF.png", "img/btn/skipBtn_ON.png", 120,
+                                          40, "skip");
         // Button origins are their centres: the bottom-right corner meets the canvas corner.
         skip = eng::Button::make(engine(), &view(), b, eng::Engine::kWidth - b.width / 2,
                                  eng::Engine::kHeight - b.height / 2);

@@ -17,16 +17,22 @@ void NullRenderer::add(Kind k, const std::string& w, const DisplayObject& o, con
                      *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4), a});
 }
 
-void NullRenderer::drawImage(const Image& i, const Affine& m, double a) { add(Kind::Image, i.path, i, m, a); }
+void NullRenderer::drawImage(const Image& i, const Affine& m, double a) {
+    add(Kind::Image, i.path, i, m, a);
+}
 void NullRenderer::drawSpriteFrame(const Sprite& s, int, const Affine& m, double a) {
     add(Kind::Sprite, s.sheet, s, m, a);
 }
-void NullRenderer::drawRect(const Rect& r, const Affine& m, double a) { add(Kind::Rect, "", r, m, a); }
-void NullRenderer::drawText(const Text& t, const std::vector<std::string>&, double,
-                            const Affine& m, double a) {
+void NullRenderer::drawRect(const Rect& r, const Affine& m, double a) {
+    add(Kind::Rect, "", r, m, a);
+}
+void NullRenderer::drawText(const Text& t, const std::vector<std::string>&, double, const Affine& m,
+                            double a) {
     add(Kind::Text, t.text, t, m, a);
 }
-void NullRenderer::drawCustom(const Custom& c, const Affine& m, double a) { add(Kind::Custom, c.tag, c, m, a); }
+void NullRenderer::drawCustom(const Custom& c, const Affine& m, double a) {
+    add(Kind::Custom, c.tag, c, m, a);
+}
 
 int RecordingAudio::load(const std::string& path, bool stream) {
     handles_.emplace_back(path, stream);
@@ -35,7 +41,8 @@ int RecordingAudio::load(const std::string& path, bool stream) {
 
 double RecordingAudio::lengthOf(const std::string& path) const {
     for (const auto& [end, ms] : length_ms)
-        if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0)
+        if (path.size() >= end.size() &&
+            path.compare(path.size() - end.size(), end.size(), end) == 0)
             return ms;
     return default_length_ms;
 }
@@ -45,8 +52,10 @@ void RecordingAudio::play(int handle, int channel, int loops) {
                            ? handles_[static_cast<size_t>(handle - 1)].first
                            : "";
     calls.push_back({"play", path, channel, loops});
-    if (loops < 0) busy_until_[channel] = -1;
-    else busy_until_[channel] = now_ + lengthOf(path) * (loops + 1);
+    if (loops < 0)
+        busy_until_[channel] = -1;
+    else
+        busy_until_[channel] = now_ + lengthOf(path) * (loops + 1);
 }
 
 void RecordingAudio::stop(int channel) {

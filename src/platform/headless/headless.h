@@ -1,8 +1,8 @@
 // The headless backend: a virtual clock, injected input, no pixels. Fully deterministic.
 #pragma once
 
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@ namespace eng::headless {
 
 // Counts what would be drawn; tests may read the last frame's draw list.
 class NullRenderer : public Renderer {
-public:
+  public:
     struct Drawn {
         Kind kind;
         std::string what;  // path, text or tag
@@ -30,13 +30,13 @@ public:
                   double a) override;
     void drawCustom(const Custom& c, const Affine& m, double a) override;
 
-private:
+  private:
     void add(Kind k, const std::string& w, const DisplayObject& o, const Affine& m, double a);
 };
 
 // Channels are busy for a sound's assumed length on the virtual clock.
 class RecordingAudio : public AudioOut {
-public:
+  public:
     struct Call {
         std::string what;  // "play", "stop", "rewind"
         std::string path;
@@ -55,7 +55,7 @@ public:
     void setAmbient() override { ambient = true; }
     void advance(double dt_ms) override { now_ += dt_ms; }
 
-private:
+  private:
     double lengthOf(const std::string& path) const;
     std::vector<std::pair<std::string, bool>> handles_;
     std::map<int, double> busy_until_;  // channel -> time; < 0 forever
@@ -63,7 +63,7 @@ private:
 };
 
 class HeadlessDevice : public DeviceHost {
-public:
+  public:
     std::string platform = "Android";
     std::string language = "en";
     std::string documents = "/tmp";
@@ -117,7 +117,7 @@ struct Runtime {
         if (after_touch) after_touch();
     }
 
-private:
+  private:
     double owed_ = 0;
 };
 

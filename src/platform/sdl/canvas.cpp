@@ -40,8 +40,10 @@ void keepShape(int w, int h, int prev_w, int prev_h, int max_w, int max_h, int& 
     const double dw = prev_w > 0 ? std::fabs(double(w) / prev_w - 1) : 1;
     const double dh = prev_h > 0 ? std::fabs(double(h) / prev_h - 1) : 0;
     double nw = w, nh = h;
-    if (dw >= dh) nh = w * kh / kw;
-    else nw = h * kw / kh;
+    if (dw >= dh)
+        nh = w * kh / kw;
+    else
+        nw = h * kw / kh;
     double k = 1;
     if (max_w > 0) k = std::min(k, max_w / nw);
     if (max_h > 0) k = std::min(k, max_h / nh);
@@ -49,8 +51,7 @@ void keepShape(int w, int h, int prev_w, int prev_h, int max_w, int max_h, int& 
     out_h = std::max(1, int(std::lround(nh * k)));
 }
 
-void boundsOf(const Affine& m, double w, double h, double& x0, double& y0, double& x1,
-              double& y1) {
+void boundsOf(const Affine& m, double w, double h, double& x0, double& y0, double& x1, double& y1) {
     double xs[4], ys[4];
     m.apply(0, 0, xs[0], ys[0]);
     m.apply(w, 0, xs[1], ys[1]);

@@ -40,7 +40,6 @@ struct Quad {
 Quad decompose(const Affine& m, double w, double h);
 
 // The axis-aligned pixel bounds of the box under `m`.
-void boundsOf(const Affine& m, double w, double h, double& x0, double& y0, double& x1,
-              double& y1);
+void boundsOf(const Affine& m, double w, double h, double& x0, double& y0, double& x1, double& y1);
 
 }  // namespace eng::sdl

@@ -13,11 +13,13 @@ namespace eng::sdl {
 struct FontFace {
     std::string file;  // empty: nothing usable was found
     int index = 0;     // face within a collection (.ttc)
-    bool operator<(const FontFace& o) const { return std::tie(file, index) < std::tie(o.file, o.index); }
+    bool operator<(const FontFace& o) const {
+        return std::tie(file, index) < std::tie(o.file, o.index);
+    }
 };
 
 class FontBook {
-public:
+  public:
     // SDL_ttf has no fallback, so the Japanese family must also cover Latin letters and digits:
     // a line with a character the requested family lacks is drawn whole in the Japanese family.
     FontBook(std::string english_family, std::string japanese_family);
@@ -39,7 +41,7 @@ public:
 
     std::function<void(const std::string&)> report;  // a family or file that failed, once
 
-private:
+  private:
     FontFace lookup(const std::string& family, bool japanese);
     bool covers(const FontFace& f, const std::u32string& text);
     std::string english_, japanese_;

@@ -46,9 +46,12 @@ bool parseSdlArgs(const std::vector<std::string>& args, SdlOptions& o, std::stri
             o.lang = v;
         } else if (a == "--platform") {
             if (!next()) return false;
-            if (v == "android") o.platform = "Android";
-            else if (v == "ios") o.platform = "iOS";
-            else return why = "--platform takes android or ios", false;
+            if (v == "android")
+                o.platform = "Android";
+            else if (v == "ios")
+                o.platform = "iOS";
+            else
+                return why = "--platform takes android or ios", false;
         } else if (a == "--data-dir") {
             if (!next()) return false;
             o.data_dir = v;
@@ -127,7 +130,8 @@ SdlApp::SdlApp(const SdlOptions& o) : opts_(o) {
     }
     SDL_GetWindowSize(window_, &shape_w_, &shape_h_);
     // A screenshot is drawn by the software renderer: the same pixels on every machine.
-    Uint32 flags = shot ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    Uint32 flags =
+        shot ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
     sdl_renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (!sdl_renderer_) sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_renderer_) {
@@ -135,7 +139,8 @@ SdlApp::SdlApp(const SdlOptions& o) : opts_(o) {
         return;
     }
     SDL_RendererInfo info;
-    vsync_ = SDL_GetRendererInfo(sdl_renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    vsync_ =
+        SDL_GetRendererInfo(sdl_renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 
     renderer_ = std::make_unique<SdlRenderer>(sdl_renderer_, opts_.fonts);
     audio_ = std::make_unique<SdlAudio>();
@@ -151,7 +156,8 @@ SdlApp::SdlApp(const SdlOptions& o) : opts_(o) {
     } else if (char* p = SDL_GetPrefPath("ostrel", "ostrel")) {
         device_.documents = p;
         SDL_free(p);
-        while (device_.documents.size() > 1 && device_.documents.back() == '/') device_.documents.pop_back();
+        while (device_.documents.size() > 1 && device_.documents.back() == '/')
+            device_.documents.pop_back();
     }
     if (shot) {
         // A test run leaves the browser alone.
@@ -169,7 +175,8 @@ SdlApp::SdlApp(const SdlOptions& o) : opts_(o) {
         std::printf("%s\n", line.c_str() + 8);
         std::fflush(stdout);
     });
-    if (!audio_->isOpen()) engine_->console("audio unavailable, playing silence: " + audio_->openError());
+    if (!audio_->isOpen())
+        engine_->console("audio unavailable, playing silence: " + audio_->openError());
     if (!data_problem.empty()) engine_->console(data_problem);
 }
 
@@ -207,8 +214,10 @@ void SdlApp::keepWindowShape(bool maximised) {
         // A maximised window takes the screen's shape; the largest window of the canvas's own
         // shape takes its place, in the middle of the screen.
         SDL_RestoreWindow(window_);
-        if (max_w > 0 && max_h > 0) keepShape(max_w, max_h, 0, 0, max_w, max_h, nw, nh);
-        else keepShape(w, h, 0, 0, 0, 0, nw, nh);
+        if (max_w > 0 && max_h > 0)
+            keepShape(max_w, max_h, 0, 0, max_w, max_h, nw, nh);
+        else
+            keepShape(w, h, 0, 0, 0, 0, nw, nh);
     } else {
         keepShape(w, h, shape_w_, shape_h_, max_w, max_h, nw, nh);
     }
@@ -218,14 +227,18 @@ void SdlApp::keepWindowShape(bool maximised) {
     if (maximised) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
-void SdlApp::touchAt(Phase phase, double cx, double cy, int id) { engine_->touch(phase, cx, cy, id); }
+void SdlApp::touchAt(Phase phase, double cx, double cy, int id) {
+    engine_->touch(phase, cx, cy, id);
+}
 
 int SdlApp::fingerId(SDL_FingerID f, bool create) {
     if (auto it = fingers_.find(f); it != fingers_.end()) return it->second;
     if (!create) return -1;
     // The mouse is touch 0; fingers take the smallest free number from 1.
     int id = 1;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& p) { return p.second == id; })) ++id;
+    while (std::any_of(fingers_.begin(), fingers_.end(),
+                       [&](const auto& p) { return p.second == id; }))
+        ++id;
     fingers_[f] = id;
     return id;
 }
@@ -255,7 +268,9 @@ void SdlApp::handleEvent(const SDL_Event& ev) {
     const bool shot = !opts_.screenshot.empty();
     switch (ev.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || mouse_down_) break;
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT ||
+                mouse_down_)
+                break;
             mouse_down_ = true;
             windowMap().windowToCanvas(ev.button.x, ev.button.y, cx, cy);
             touchAt(Phase::Began, cx, cy, 0);
@@ -266,7 +281,9 @@ void SdlApp::handleEvent(const SDL_Event& ev) {
             touchAt(Phase::Moved, cx, cy, 0);
             break;
         case SDL_MOUSEBUTTONUP:
-            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouse_down_) break;
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT ||
+                !mouse_down_)
+                break;
             mouse_down_ = false;
             windowMap().windowToCanvas(ev.button.x, ev.button.y, cx, cy);
             touchAt(Phase::Ended, cx, cy, 0);
@@ -300,7 +317,9 @@ void SdlApp::handleEvent(const SDL_Event& ev) {
         }
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: close(); break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    close();
+                    break;
                 // The canvas stretches to fill the window: the window keeps the canvas's shape.
                 case SDL_WINDOWEVENT_RESIZED:
                     if (!shot) keepWindowShape(false);
@@ -317,14 +336,22 @@ void SdlApp::handleEvent(const SDL_Event& ev) {
                 case SDL_WINDOWEVENT_RESTORED:
                     if (!shot) resume();
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: suspend(); break;
-        case SDL_APP_DIDENTERFOREGROUND: resume(); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            suspend();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            resume();
+            break;
         case SDL_APP_TERMINATING:
-        case SDL_QUIT: close(); break;
-        default: break;
+        case SDL_QUIT:
+            close();
+            break;
+        default:
+            break;
     }
 }
 
@@ -340,7 +367,8 @@ bool SdlApp::saveScreenshot(const std::string& file) {
     SDL_GetRendererOutputSize(sdl_renderer_, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
-    bool ok = SDL_RenderReadPixels(sdl_renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0 &&
+    bool ok = SDL_RenderReadPixels(sdl_renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels,
+                                   s->pitch) == 0 &&
               IMG_SavePNG(s, file.c_str()) == 0;
     if (!ok) std::fprintf(stderr, "ostrel: screenshot %s: %s\n", file.c_str(), SDL_GetError());
     SDL_FreeSurface(s);
@@ -352,7 +380,8 @@ int SdlApp::runScreenshot() {
     while (engine_->now() + 1e-6 < opts_.at_ms) {
         pollEvents();
         if (!running()) {
-            std::fprintf(stderr, "ostrel: the game ended at %.0f ms, before the screenshot\n", engine_->now());
+            std::fprintf(stderr, "ostrel: the game ended at %.0f ms, before the screenshot\n",
+                         engine_->now());
             return 1;
         }
         engine_->frame(Engine::kFrameMs);
@@ -365,7 +394,9 @@ int SdlApp::runScreenshot() {
 int SdlApp::run() {
     if (!opts_.screenshot.empty()) return runScreenshot();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    auto nowMs = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq; };
+    auto nowMs = [freq] {
+        return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq;
+    };
     double last = nowMs(), owed = 0;
     // Whole frames of 1000/60 ms, as on the phone; the slack absorbs the jitter of vsync.
     constexpr double kSlack = 2.0;

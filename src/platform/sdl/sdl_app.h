@@ -26,7 +26,7 @@ struct SdlOptions {
     std::vector<std::string> resources;  // searched in this order
     std::string screenshot;              // write the canvas to this PNG at `at_ms`, then exit
     double at_ms = 0;
-    int window_w = 0, window_h = 0;      // 0: 640 x 960, shrunk to fit the screen
+    int window_w = 0, window_h = 0;  // 0: 640 x 960, shrunk to fit the screen
     std::uint32_t seed = 1;
     RendererSettings fonts;
 };
@@ -38,7 +38,7 @@ bool parseSdlArgs(const std::vector<std::string>& args, SdlOptions& o, std::stri
 std::string systemLanguage();
 
 class SdlApp {
-public:
+  public:
     explicit SdlApp(const SdlOptions& o);
     ~SdlApp();
     SdlApp(const SdlApp&) = delete;
@@ -65,7 +65,7 @@ public:
     // Runs frames until the window closes or the game quits; returns the exit status.
     int run();
 
-private:
+  private:
     void suspend();
     void resume();
     void close();

@@ -72,13 +72,16 @@ Mix_Chunk* SdlAudio::silence() {
     int freq = 0, channels = 0;
     Uint16 format = 0;
     if (!Mix_QuerySpec(&freq, &format, &channels)) return nullptr;
-    Uint32 bytes = static_cast<Uint32>(freq) * static_cast<Uint32>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+    Uint32 bytes =
+        static_cast<Uint32>(freq) * static_cast<Uint32>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
     auto* buf = static_cast<Uint8*>(SDL_malloc(bytes));
     if (!buf) return nullptr;
     SDL_memset(buf, SDL_AUDIO_ISSIGNED(format) ? 0 : 0x80, bytes);
     silence_ = Mix_QuickLoad_RAW(buf, bytes);
-    if (silence_) silence_buf_ = buf;
-    else SDL_free(buf);
+    if (silence_)
+        silence_buf_ = buf;
+    else
+        SDL_free(buf);
     return silence_;
 }
 
@@ -106,7 +109,8 @@ void SdlAudio::play(int handle, int channel, int loops) {
         // The mixer holds a new start, in 100 ms sleeps, until a running fade-out ends: end it.
         if (Mix_FadingMusic() == MIX_FADING_OUT) Mix_HaltMusic();
         // The fade-in touches only the first pass: the loops that follow run on seamlessly.
-        if (Mix_FadeInMusic(s->music, musicLoops(loops), kMusicFadeInMs) == 0) music_handle_ = handle;
+        if (Mix_FadeInMusic(s->music, musicLoops(loops), kMusicFadeInMs) == 0)
+            music_handle_ = handle;
         return;
     }
     Mix_Chunk* c = s ? chunkOf(*s) : nullptr;

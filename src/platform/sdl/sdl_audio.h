@@ -14,7 +14,7 @@
 namespace eng::sdl {
 
 class SdlAudio : public AudioOut {
-public:
+  public:
     // Opens the audio device; when it cannot be had, every sound plays as silence.
     SdlAudio();
     ~SdlAudio() override;
@@ -46,7 +46,7 @@ public:
     // the music's channel.
     static int mixChannel(int channel) { return channel - 1; }
 
-private:
+  private:
     struct Sound {
         std::string path;
         bool stream = false;

@@ -123,7 +123,9 @@ std::string SdlDevice::browserAddress(const std::string& url) const {
 std::string SdlDevice::fitLine(const std::string& line, double width, double size) const {
     if (!engine_) return line;
     auto& r = engine_->renderer();
-    auto fits = [&](const std::u32string& s) { return r.measureText("", size, utf8Encode(s)) <= width; };
+    auto fits = [&](const std::u32string& s) {
+        return r.measureText("", size, utf8Encode(s)) <= width;
+    };
     std::u32string all = utf8Decode(line);
     if (fits(all)) return line;
     // The start names the scheme and folder, the end the page: the middle goes.
@@ -143,8 +145,10 @@ void SdlDevice::webLoad(const std::string& url, double x, double y, double w, do
     webClose();
     std::string addr = browserAddress(url);
     bool opened = false;
-    if (addr.empty()) engine_->console("web page not found: " + url);
-    else opened = open_url && open_url(addr);
+    if (addr.empty())
+        engine_->console("web page not found: " + url);
+    else
+        opened = open_url && open_url(addr);
     if (!addr.empty() && !opened) engine_->console("could not open " + addr);
 
     panel_ = std::make_shared<Group>();

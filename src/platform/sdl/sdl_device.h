@@ -13,7 +13,7 @@
 namespace eng::sdl {
 
 class SdlDevice : public DeviceHost {
-public:
+  public:
     std::string platform = "Android";
     std::string language;
     std::string documents;
@@ -48,7 +48,7 @@ public:
     std::string fitLine(const std::string& line, double width, double size) const;
     static std::string fileUrl(const std::string& absolute_path);
 
-private:
+  private:
     Engine* engine_ = nullptr;
     bool quit_ = false;
     std::shared_ptr<Group> panel_;

@@ -22,12 +22,18 @@ SDL_Color hsv(double h, double s, double v) {
     double c = v * s, hp = std::fmod(h, 360.0) / 60.0;
     double x = c * (1 - std::fabs(std::fmod(hp, 2.0) - 1));
     double r = 0, g = 0, b = 0;
-    if (hp < 1) r = c, g = x;
-    else if (hp < 2) r = x, g = c;
-    else if (hp < 3) g = c, b = x;
-    else if (hp < 4) g = x, b = c;
-    else if (hp < 5) r = x, b = c;
-    else r = c, b = x;
+    if (hp < 1)
+        r = c, g = x;
+    else if (hp < 2)
+        r = x, g = c;
+    else if (hp < 3)
+        g = c, b = x;
+    else if (hp < 4)
+        g = x, b = c;
+    else if (hp < 5)
+        r = x, b = c;
+    else
+        r = c, b = x;
     double m = v - c;
     return {byteOf(r + m), byteOf(g + m), byteOf(b + m), 255};
 }
@@ -87,8 +93,10 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::console(const std::string& line) {
-    if (engine_) engine_->console(line);
-    else SDL_Log("%s", line.c_str());
+    if (engine_)
+        engine_->console(line);
+    else
+        SDL_Log("%s", line.c_str());
 }
 
 void SdlRenderer::beginFrame() {
@@ -129,15 +137,19 @@ const SdlRenderer::Picture& SdlRenderer::picture(const std::string& path) {
         p.w = s->w;
         p.h = s->h;
         SDL_FreeSurface(s);
-        if (p.tex) SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
-        else console("picture unreadable: " + path + " (" + SDL_GetError() + ")");
+        if (p.tex)
+            SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+        else
+            console("picture unreadable: " + path + " (" + SDL_GetError() + ")");
     } else {
         console("picture unreadable: " + path + " (" + IMG_GetError() + ")");
     }
     return pictures_.emplace(path, p).first->second;
 }
 
-SDL_Color SdlRenderer::placeholderFill(const std::string& path) { return hsv(hueOf(path), 0.30, 0.58); }
+SDL_Color SdlRenderer::placeholderFill(const std::string& path) {
+    return hsv(hueOf(path), 0.30, 0.58);
+}
 SDL_Color SdlRenderer::placeholderOutline(const std::string& path) {
     return hsv(hueOf(path), 0.30, 0.30);
 }
@@ -203,8 +215,8 @@ void SdlRenderer::drawImage(const Image& img, const Affine& m, double alpha) {
     SDL_Rect src;
     const SDL_Rect* sp = nullptr;
     if (img.src_w > 0 && img.src_h > 0) {
-        src = {int(std::lround(img.src_x)), int(std::lround(img.src_y)), int(std::lround(img.src_w)),
-               int(std::lround(img.src_h))};
+        src = {int(std::lround(img.src_x)), int(std::lround(img.src_y)),
+               int(std::lround(img.src_w)), int(std::lround(img.src_h))};
         sp = &src;
     }
     drawTexture(p.tex, sp, px, img.width, img.height, Color{}, alpha);
@@ -220,8 +232,9 @@ void SdlRenderer::drawSpriteFrame(const Sprite& s, int frame, const Affine& m, d
     }
     int per_row = std::max(1, s.frames_per_row);
     int n = std::max(1, frame) - 1;
-    SDL_Rect src{int(std::lround((n % per_row) * s.frame_w)), int(std::lround((n / per_row) * s.frame_h)),
-                 int(std::lround(s.frame_w)), int(std::lround(s.frame_h))};
+    SDL_Rect src{int(std::lround((n % per_row) * s.frame_w)),
+                 int(std::lround((n / per_row) * s.frame_h)), int(std::lround(s.frame_w)),
+                 int(std::lround(s.frame_h))};
     drawTexture(p.tex, &src, px, w, h, Color{}, alpha);
 }
 
@@ -238,7 +251,8 @@ const SdlRenderer::TextTex* SdlRenderer::textTexture(const std::string& font, in
     t.used = frame_;
     // Drawn white and tinted per object, so one texture serves every colour and alpha.
     if (TTF_Font* f = fonts_.font(fonts_.faceFor(font, line), px)) {
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255})) {
+        if (SDL_Surface* s =
+                TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255})) {
             t.tex = SDL_CreateTextureFromSurface(r_, s);
             t.w = s->w;
             t.h = s->h;
@@ -259,8 +273,10 @@ double SdlRenderer::measureText(const std::string& font, double size, const std:
     double w;
     int iw = 0, ih = 0;
     TTF_Font* f = fonts_.font(fonts_.faceFor(font, line), px);
-    if (f && TTF_SizeUTF8(f, line.c_str(), &iw, &ih) == 0) w = iw * size / px;
-    else w = approxTextWidth(size, line);
+    if (f && TTF_SizeUTF8(f, line.c_str(), &iw, &ih) == 0)
+        w = iw * size / px;
+    else
+        w = approxTextWidth(size, line);
     widths_.emplace(std::move(key), w);
     return w;
 }
@@ -279,8 +295,10 @@ void SdlRenderer::drawLine(const std::string& font, double size, const std::stri
     double lw = t->w * unit, lh = t->h * unit;
     double xo = x;
     if (box_w > 0) {
-        if (align == Align::Center) xo += (box_w - lw) / 2;
-        else if (align == Align::Right) xo += box_w - lw;
+        if (align == Align::Center)
+            xo += (box_w - lw) / 2;
+        else if (align == Align::Right)
+            xo += box_w - lw;
     } else {
         xo -= anchor_x * lw;  // a text without a box is as wide as its line
     }
@@ -306,7 +324,7 @@ void SdlRenderer::drawText(const Text& t, const std::vector<std::string>& lines,
     Affine px = to_px_ * m;
     // The rim: the line drawn dark around its place in eight directions, then the line itself.
     const double r = t.size * 0.07;
-    static const double kRing[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1},
+    static const double kRing[8][2] = {{-1, 0},      {1, 0},      {0, -1},     {0, 1},
                                        {-0.7, -0.7}, {0.7, -0.7}, {-0.7, 0.7}, {0.7, 0.7}};
     for (size_t i = 0; i < lines.size(); ++i) {
         double y = static_cast<double>(i) * line_h;
@@ -315,8 +333,8 @@ void SdlRenderer::drawText(const Text& t, const std::vector<std::string>& lines,
             for (const auto& d : kRing)
                 drawLine(t.font, t.size, lines[i], px * Affine::translate(d[0] * r, d[1] * r), 0, y,
                          line_h, t.width, t.anchor_x, t.align, t.shadow, alpha);
-        drawLine(t.font, t.size, lines[i], px, 0, y, line_h, t.width, t.anchor_x, t.align,
-                 t.color, alpha);
+        drawLine(t.font, t.size, lines[i], px, 0, y, line_h, t.width, t.anchor_x, t.align, t.color,
+                 alpha);
     }
 }
 
@@ -324,7 +342,8 @@ void SdlRenderer::placeholder(const std::string& path, const Affine& px, double 
                               double alpha) {
     if (w <= 0 || h <= 0) return;
     SDL_Color f = placeholderFill(path), o = placeholderOutline(path);
-    Color fill{f.r / 255.f, f.g / 255.f, f.b / 255.f, 1}, line{o.r / 255.f, o.g / 255.f, o.b / 255.f, 1};
+    Color fill{f.r / 255.f, f.g / 255.f, f.b / 255.f, 1},
+        line{o.r / 255.f, o.g / 255.f, o.b / 255.f, 1};
     fillQuad(px, w, h, fill, alpha);
     double t = std::min({1.0, w / 2, h / 2});
     auto edge = [&](double x, double y, double ew, double eh) {
@@ -339,8 +358,8 @@ void SdlRenderer::placeholder(const std::string& path, const Affine& px, double 
     // The name stays inside the box, however long it is.
     pushClipPx(px, w, h);
     double lh = size * 1.25;
-    drawLine("", size, stemOf(path), px, 0, (h - lh) / 2, lh, w, 0, Align::Center, Color{0.97f, 0.97f, 0.97f, 1},
-             alpha);
+    drawLine("", size, stemOf(path), px, 0, (h - lh) / 2, lh, w, 0, Align::Center,
+             Color{0.97f, 0.97f, 0.97f, 1}, alpha);
     popClip();
 }
 
@@ -356,10 +375,11 @@ void SdlRenderer::drawCustom(const Custom& c, const Affine& m, double alpha) {
             double a = 0.2 + 0.8 * (i + 1) / 12.0;
             Affine s = px * Affine::translate(w / 2, h / 2) * Affine::rotateDeg(i * 30.0);
             if (pass == 0)
-                fillQuad(s * Affine::translate(-sw / 2 - rim, -r_out - rim), sw + 2 * rim, len + 2 * rim,
-                         Color{0, 0, 0, float(0.55 * a)}, alpha);
+                fillQuad(s * Affine::translate(-sw / 2 - rim, -r_out - rim), sw + 2 * rim,
+                         len + 2 * rim, Color{0, 0, 0, float(0.55 * a)}, alpha);
             else
-                fillQuad(s * Affine::translate(-sw / 2, -r_out), sw, len, Color{1, 1, 1, float(a)}, alpha);
+                fillQuad(s * Affine::translate(-sw / 2, -r_out), sw, len, Color{1, 1, 1, float(a)},
+                         alpha);
         }
     }
 }

@@ -21,7 +21,7 @@ struct RendererSettings {
 };
 
 class SdlRenderer : public Renderer {
-public:
+  public:
     explicit SdlRenderer(SDL_Renderer* r, RendererSettings s = {});
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -57,7 +57,7 @@ public:
     static SDL_Color placeholderFill(const std::string& path);
     static SDL_Color placeholderOutline(const std::string& path);
 
-private:
+  private:
     struct TextTex {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
@@ -67,9 +67,9 @@ private:
     void fillQuad(const Affine& px, double w, double h, const Color& c, double alpha);
     void drawTexture(SDL_Texture* tex, const SDL_Rect* src, const Affine& px, double w, double h,
                      const Color& mod, double alpha);
-    void drawLine(const std::string& font, double size, const std::string& line,
-                  const Affine& px, double x, double y, double line_h, double box_w,
-                  double anchor_x, Align align, const Color& c, double alpha);
+    void drawLine(const std::string& font, double size, const std::string& line, const Affine& px,
+                  double x, double y, double line_h, double box_w, double anchor_x, Align align,
+                  const Color& c, double alpha);
     const TextTex* textTexture(const std::string& font, int px, const std::string& line);
     void placeholder(const std::string& path, const Affine& px, double w, double h, double alpha);
     void pushClipPx(const Affine& px, double w, double h);

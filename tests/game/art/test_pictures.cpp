@@ -15,7 +15,8 @@ struct Walk : Harness {
     std::set<std::string> paths;
     // Only the rendered art: a picture must come from a source under art/.
     explicit Walk(const std::string& lang)
-        : Harness({.boot = Boot::Launch, .roots = Roots::ArtOnly, .lang = lang, .string_keys = false}) {
+        : Harness(
+              {.boot = Boot::Launch, .roots = Roots::ArtOnly, .lang = lang, .string_keys = false}) {
         gather();  // the start-up pictures
         rt.wait(4200);
     }
@@ -68,7 +69,8 @@ TEST_P(Pictures, EveryPictureAskedForHasBeenDrawn) {
     w.g().itemMenuOpenClose(true);
     w.gather();
     w.g().itemMenuOpenClose(false);
-    for (int e = 1; e <= 6; ++e) w.visit("game_over", {{"old_scene_ID", "hall"}, {"event_ID", std::to_string(e)}});
+    for (int e = 1; e <= 6; ++e)
+        w.visit("game_over", {{"old_scene_ID", "hall"}, {"event_ID", std::to_string(e)}});
     w.visit("first_event", {{"old_scene_ID", "title"}, {"next_scene_ID", "title"}});
     // Room 1 in its states: a new game, the drawer open, the floor lit.
     for (int gs : {0, 1}) {

@@ -28,8 +28,8 @@ TEST(StartUp, LogoThenFrameLoadThenTitle) {
     l.rt.wait(40);
     EXPECT_TRUE(l.app->game().frameLoaded());
     // The frame load runs in order, then the menu and the title's fade.
-    std::vector<std::string> want = {"console sprite event", "console LOAD_EVENT", "console loadMenu",
-                                     "console refresh", "scene title fade 500"};
+    std::vector<std::string> want = {"console sprite event", "console LOAD_EVENT",
+                                     "console loadMenu", "console refresh", "scene title fade 500"};
     auto it = l.trace.begin();
     for (auto& w : want) {
         it = std::find(it, l.trace.end(), w);
@@ -120,7 +120,10 @@ TEST(StartUp, BackKeyAsksToQuit) {
 }
 
 TEST(StartUp, LanguageRule) {
-    struct Case { const char* device; const char* lang; };
+    struct Case {
+        const char* device;
+        const char* lang;
+    };
     for (Case c : {Case{"ja", "ja"}, Case{"ja-JP", "ja"}, Case{"en", "en"}, Case{"fr", "en"},
                    Case{"", "en"}, Case{"jav", "en"}}) {
         EXPECT_EQ(MainModule::chooseLanguage(c.device), c.lang) << c.device;
@@ -162,8 +165,9 @@ TEST(Adverts, IosBannerByLanguage) {
     calls.clear();
     ja.app->game().adverts.AdNetworkSetting(true);
     const auto& s = ja.app->game().adverts.settings();
-    EXPECT_EQ(calls, (std::vector<std::string>{"networkResume", "networkErase",
-                                               "networkDraw " + s.ios_key + " " + s.ios_spot + " 0 0"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"networkResume", "networkErase",
+                                        "networkDraw " + s.ios_key + " " + s.ios_spot + " 0 0"}));
     calls.clear();
     ja.app->game().adverts.AdNetworkSetting(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"networkPause", "networkErase", "platformHide"}));
@@ -215,6 +219,7 @@ TEST(StartUp, ABrokenStringFileIsToldOnTheConsole) {
     rt.e().setTraceSink([&](const std::string& s) { trace.push_back(s); });
     Game g(rt.e());
     ASSERT_EQ(trace.size(), 1u);
-    EXPECT_EQ(trace[0].rfind("console string file strings.i18n cannot be read: ", 0), 0u) << trace[0];
+    EXPECT_EQ(trace[0].rfind("console string file strings.i18n cannot be read: ", 0), 0u)
+        << trace[0];
     EXPECT_EQ(g.getString("OK"), "!!MISSING!!");
 }

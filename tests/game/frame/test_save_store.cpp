@@ -439,8 +439,7 @@ TEST_F(Store, SingleRowWritesTouchOnlyTheirRows) {
         {"out of range writes nothing",
          [](SaveStore& st, GameState&) {
              return !(st.saveStorySeen(5) || st.saveStageEntered(0) || st.saveItemState(40) ||
-                      st.saveMemoFiled(10) || st.saveGearTakenBack(10, 1) ||
-                      st.savePanelMove(26));
+                      st.saveMemoFiled(10) || st.saveGearTakenBack(10, 1) || st.savePanelMove(26));
          },
          {}},
     };

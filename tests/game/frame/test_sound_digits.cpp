@@ -89,9 +89,14 @@ TEST(Digits, PlacesBlanksAndOverflow) {
     EXPECT_EQ(one->places(), 1);
     for (int d = 0; d <= 9; ++d) {
         one->setRenewNumber(d);
-        EXPECT_EQ(one->shownPaths(), std::vector<std::string>{"customNumbersImage/013/" + std::to_string(d) + ".png"});
+        EXPECT_EQ(one->shownPaths(),
+                  std::vector<std::string>{"customNumbersImage/013/" + std::to_string(d) + ".png"});
     }
-    struct Case { double value; bool blank; std::vector<std::string> shown; };
+    struct Case {
+        double value;
+        bool blank;
+        std::vector<std::string> shown;
+    };
     for (const Case& c : {Case{50, true, {"blank", "5", "0"}}, Case{50, false, {"0", "5", "0"}},
                           Case{105, true, {"1", "0", "5"}}, Case{1234, true, {"2", "3", "4"}},
                           Case{0, true, {"blank", "blank", "0"}}}) {

@@ -23,7 +23,8 @@ using ostrel::testing::TempDir;
 namespace {
 
 bool isWrite(const std::string& sql) {
-    return sql.rfind("UPDATE", 0) == 0 || sql.rfind("INSERT", 0) == 0 || sql.rfind("DELETE", 0) == 0;
+    return sql.rfind("UPDATE", 0) == 0 || sql.rfind("INSERT", 0) == 0 ||
+           sql.rfind("DELETE", 0) == 0;
 }
 
 // Counts the writing statements the store runs and fails those that `fails` picks.
@@ -54,9 +55,10 @@ std::vector<std::vector<std::string>> dumpAll(const StoreFile& f) {
 }
 
 int linesWith(const Harness& h, const std::string& part) {
-    return static_cast<int>(std::count_if(h.trace.begin(), h.trace.end(), [&](const std::string& l) {
-        return l.rfind("console save store:", 0) == 0 && l.find(part) != std::string::npos;
-    }));
+    return static_cast<int>(
+        std::count_if(h.trace.begin(), h.trace.end(), [&](const std::string& l) {
+            return l.rfind("console save store:", 0) == 0 && l.find(part) != std::string::npos;
+        }));
 }
 
 // A game in progress: the state and what the store holds of it.
@@ -370,7 +372,8 @@ TEST(StoreFaults, StoredValuesOutOfRangeAreRepairedAndTold) {
          "UPDATE SAVE SET STAGE = 9, VIEW = 5, CHARA = 2; UPDATE ITEM SET FLAG = 3 WHERE ID = 20;"
          "UPDATE STEP SET FLAG = 1100 WHERE STAGE = 4 AND ID = 2;"
          "UPDATE GAME_STEP SET FLAG = 9 WHERE ID = 3; UPDATE BRIFHT SET FLAG = 2 WHERE ID = 7;"
-         "UPDATE PANEL_POSI SET POSI = 13 WHERE ID = 12; UPDATE PANEL_POSI SET POSI = 14 WHERE ID = 13",
+         "UPDATE PANEL_POSI SET POSI = 13 WHERE ID = 12; UPDATE PANEL_POSI SET POSI = 14 WHERE ID "
+         "= 13",
          [](const GameState& s) {
              EXPECT_EQ(s.stage, 9);
              EXPECT_EQ(s.view, 5);

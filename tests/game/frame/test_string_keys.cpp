@@ -34,30 +34,30 @@ struct Family {
     int last;
 };
 const std::vector<Family> kFamilies = {
-    {"key_", 1, 6},                // key ring: "key_" + key number
-    {"word_touch_", 1, 8},         // the character's random lines
-    {"notebook_index_", 1, 9},     // index labels of filed memos
-    {"notebook_content_", 1, 9},   // memo texts
-    {"item_", 1, 39},              // the large view's descriptions
-    {"get_item_", 31, 31},         // combinations: the item made
+    {"key_", 1, 6},               // key ring: "key_" + key number
+    {"word_touch_", 1, 8},        // the character's random lines
+    {"notebook_index_", 1, 9},    // index labels of filed memos
+    {"notebook_content_", 1, 9},  // memo texts
+    {"item_", 1, 39},             // the large view's descriptions
+    {"get_item_", 31, 31},        // combinations: the item made
     {"get_item_", 36, 36},
     {"get_item_", 38, 38},
-    {"stage_name_", 1, 17},        // hall: room button labels
-    {"word_secretRoom_", 0, 1},    // hall: room 8 before and after its first visit
-    {"game_over_", 1, 6},          // game over: the text of each situation
-    {"ED1_text_", 1, 6},           // the endings' pages
+    {"stage_name_", 1, 17},      // hall: room button labels
+    {"word_secretRoom_", 0, 1},  // hall: room 8 before and after its first visit
+    {"game_over_", 1, 6},        // game over: the text of each situation
+    {"ED1_text_", 1, 6},         // the endings' pages
     {"ED2_text_", 1, 14},
     {"ED3_text_", 1, 17},
     {"ED4_text_", 2, 25},
-    {"ED_hint_", 1, 3},            // the hint below each ending's title line
-    {"book_stage2_1_", 0, 3},      // room 2: the pages of its four books
+    {"ED_hint_", 1, 3},        // the hint below each ending's title line
+    {"book_stage2_1_", 0, 3},  // room 2: the pages of its four books
     {"book_stage2_2_", 0, 5},
     {"book_stage2_3_", 0, 6},
     {"book_stage2_4_", 0, 4},
-    {"book_stage4_", 0, 4},        // room 4: the recipe's pages
-    {"book_stage10_", 0, 5},       // room 10: the diary
-    {"word_stage5_2_", 0, 1},      // room 5's wall: its light level
-    {"word_stage16_1_", 1, 6},     // room 16: the inside of each coffin
+    {"book_stage4_", 0, 4},     // room 4: the recipe's pages
+    {"book_stage10_", 0, 5},    // room 10: the diary
+    {"word_stage5_2_", 0, 1},   // room 5's wall: its light level
+    {"word_stage16_1_", 1, 6},  // room 16: the inside of each coffin
 };
 
 std::string readFile(const fs::path& p) {
@@ -105,7 +105,8 @@ std::set<std::string> lineLiterals(const fs::path& root) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
         const std::string text = readFile(entry.path());
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), lit); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), lit);
+             it != std::sregex_iterator(); ++it)
             keys.insert((*it)[1].str());
     }
     return keys;

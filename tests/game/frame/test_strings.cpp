@@ -31,9 +31,9 @@ TEST(Strings, LanguageChoosesTheFile) {
         std::string ok;
     };
     const std::vector<Case> cases = {
-        {"ja", "ja", "strings_ja.i18n", "はい"}, {"en", "en", "strings.i18n", "Yes"},
-        {"fr", "en", "strings.i18n", "Yes"},     {"", "en", "strings.i18n", "Yes"},
-        {"JA", "en", "strings.i18n", "Yes"},     {"ja-JP", "ja", "strings_ja.i18n", "はい"},
+        {"ja", "ja", "strings_ja.i18n", "はい"},    {"en", "en", "strings.i18n", "Yes"},
+        {"fr", "en", "strings.i18n", "Yes"},        {"", "en", "strings.i18n", "Yes"},
+        {"JA", "en", "strings.i18n", "Yes"},        {"ja-JP", "ja", "strings_ja.i18n", "はい"},
         {"ja_JP", "ja", "strings_ja.i18n", "はい"}, {"jav", "en", "strings.i18n", "Yes"},
         {"en-JP", "en", "strings.i18n", "Yes"},
     };
@@ -131,7 +131,10 @@ TEST(Strings, BrokenFileIsToldByNameAndCause) {
         {"whole", R"({"OK": "Yes"})", ""},
         {"empty", "", "strings.i18n cannot be read: "},
         {"invalid JSON", R"({"OK": "Yes")", "strings.i18n cannot be read: "},
-        {"one bad byte", "{\"OK\": \"Y\xff" "es\"}", "strings.i18n cannot be read: "},
+        {"one bad byte",
+         "{\"OK\": \"Y\xff"
+         "es\"}",
+         "strings.i18n cannot be read: "},
         {"no object", R"(["OK", "Yes"])", "strings.i18n holds no JSON object"},
         {"a value that is no text", R"({"OK": "Yes", "n": 3})", "the value of \"n\" is not a text"},
     };

@@ -130,9 +130,9 @@ void checkScreen(Game& g, double at) {
 }
 
 // Where the overlay's buttons and the screens' own ones are: pressed while a scene changes.
-constexpr std::pair<double, double> kButtons[] = {
-    {35, 450}, {285, 450}, {160, 445}, {20, 75}, {59, 75}, {100, 75}, {35, 445}, {160, 360},
-    {160, 250}, {290, 30}};
+constexpr std::pair<double, double> kButtons[] = {{35, 450},  {285, 450}, {160, 445}, {20, 75},
+                                                  {59, 75},   {100, 75},  {35, 445},  {160, 360},
+                                                  {160, 250}, {290, 30}};
 
 }  // namespace
 
@@ -231,8 +231,8 @@ static void randomPlay(const std::function<void(Game&)>& prepare, unsigned seed,
     std::string names;
     for (auto& n : seen) names += n + " ";
     std::cout << actions << " actions, " << relaunches << " relaunches, " << holds
-              << " held touches, " << presses_in_change << " presses during changes; scenes: "
-              << names << "\n";
+              << " held touches, " << presses_in_change
+              << " presses during changes; scenes: " << names << "\n";
 }
 
 TEST(RandomPlay, HalfAnHourOfRandomInputKeepsTheGameSound) { randomPlay({}, 20270101, 30); }
@@ -265,7 +265,8 @@ TEST(RandomPlay, FromTheUpperFloorsAndTheirTimedEvents) {
         const char* scene;
         int stage, view;
     };
-    const Start starts[] = {{"stage16.view1", 16, 1}, {"stage9.view3", 9, 3}, {"stage17.view1", 17, 1}};
+    const Start starts[] = {
+        {"stage16.view1", 16, 1}, {"stage9.view3", 9, 3}, {"stage17.view1", 17, 1}};
     unsigned seed = 20270110;
     for (const Start& at : starts) {
         SCOPED_TRACE(at.scene);

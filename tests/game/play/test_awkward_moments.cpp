@@ -32,7 +32,8 @@ struct Awkward : Harness {
     std::string storedPlace() {
         const int stage = row("SELECT STAGE FROM SAVE WHERE ID = ?", {1});
         const int view = row("SELECT VIEW FROM SAVE WHERE ID = ?", {1});
-        return stage == 0 ? "hall" : "stage" + std::to_string(stage) + ".view" + std::to_string(view);
+        return stage == 0 ? "hall"
+                          : "stage" + std::to_string(stage) + ".view" + std::to_string(view);
     }
     bool names(const std::string& scene) { return e().scenes.isRegistered(scene); }
     eng::DisplayObject* fullFire() { return findIn(e().topLayer(), "fire_3"); }

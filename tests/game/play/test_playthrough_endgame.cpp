@@ -25,8 +25,8 @@ struct Ending {
 
 // The 44 tiles that solve the sliding puzzle from its start arrangement.
 const std::vector<int> kPuzzleSolution = {
-    12, 9,  14, 23, 22, 18, 6,  21, 11, 6,  18, 12, 19, 8, 6,  18, 12, 19, 8,  7,  3,  2,
-    1,  6,  7,  8,  18, 12, 16, 17, 21, 16, 17, 22, 23, 24, 25, 20, 15, 10, 9,  14, 19, 18};
+    12, 9, 14, 23, 22, 18, 6,  21, 11, 6,  18, 12, 19, 8,  6,  18, 12, 19, 8, 7,  3,  2,
+    1,  6, 7,  8,  18, 12, 16, 17, 21, 16, 17, 22, 23, 24, 25, 20, 15, 10, 9, 14, 19, 18};
 
 std::string line(const std::string& key, int pos = 1) {
     return "line " + std::to_string(pos) + " " + key;
@@ -104,9 +104,7 @@ struct Endgame : Harness {
 
     // ---- room 16 ----
     void down() { tap(35, 450); }
-    int room16Sub() {
-        return dynamic_cast<rooms::RoomView*>(e().scenes.find(scene()))->shownSub();
-    }
+    int room16Sub() { return dynamic_cast<rooms::RoomView*>(e().scenes.find(scene()))->shownSub(); }
     // View 1's left (2) or right (3) coffin, its lid opened, then its inside (4 or 5).
     void openInside(int coffin) {
         ASSERT_EQ(scene(), "stage16.view1");
@@ -229,7 +227,8 @@ struct Endgame : Harness {
             ASSERT_TRUE(waitFor([&] {
                 return scene() != sc || player()->page() != pg || player()->overlay->alpha == 1.0 ||
                        stop();
-            })) << sc << " page " << pg << " never takes a tap";
+            })) << sc
+                << " page " << pg << " never takes a tap";
             if (scene() != sc || player()->page() != pg || stop()) continue;
             tap(160, 300);
         }

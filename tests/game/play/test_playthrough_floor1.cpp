@@ -107,7 +107,7 @@ struct Floor1 : Harness {
     void room2ShelfAndKey() {
         right();
         expectScene("stage2.view2");
-        const double book[8][2] = {{0, 0},    {120, 160}, {190, 190}, {80, 220},
+        const double book[8][2] = {{0, 0},     {120, 160}, {190, 190}, {80, 220},
                                    {210, 250}, {105, 280}, {190, 310}, {80, 340}};
         for (int i : {3, 1, 5, 7, 4}) tap(book[i][0] + 20, book[i][1] + 20);
         ASSERT_EQ(st().step[2][2], 1);
@@ -134,7 +134,7 @@ struct Floor1 : Harness {
         tap(90, 380);  // the paper
         expectLine("word_stage6_4");
         closeAll();
-        tap(90, 316);  // the open drawer shuts
+        tap(90, 316);   // the open drawer shuts
         tap(230, 390);  // memo 3
         expectLine("get_notebook");
         tapMask();
@@ -299,7 +299,8 @@ struct Floor1 : Harness {
         for (int m : {1, 2, 3, 8})
             EXPECT_EQ(o().indexBtn[m]->label->text, "notebook_index_" + std::to_string(m));
         for (int m : {4, 5, 6, 7, 9})
-            EXPECT_EQ(o().indexBtn[m]->label->text, "notebook_index_0" + std::to_string(m) + ": ???");
+            EXPECT_EQ(o().indexBtn[m]->label->text,
+                      "notebook_index_0" + std::to_string(m) + ": ???");
         tapMask();
         ASSERT_FALSE(o().mask->visible);
         tap(59, 75);

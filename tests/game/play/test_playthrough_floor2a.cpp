@@ -286,8 +286,13 @@ void Play::room9() {
     down();
     tap(160, 350);  // the arrow panel
     ASSERT_EQ(sub(), 4);
-    for (auto [x, y] : {std::pair{160, 175}, {245, 260}, {75, 260}, {160, 175}, {245, 260},
-                        {160, 345}, {160, 345}})
+    for (auto [x, y] : {std::pair{160, 175},
+                        {245, 260},
+                        {75, 260},
+                        {160, 175},
+                        {245, 260},
+                        {160, 345},
+                        {160, 345}})
         tapClose(x, y);
     ASSERT_EQ(st().step[9][2], 1);
     down();
@@ -358,7 +363,7 @@ void Play::room12() {
     refused(12, "word_danger_water");
     refused(10, "word_danger_light");  // its fire burns
     refused(11, "word_danger_light");  // under its chandelier
-    changeForm(1);  // the second floor is lit now: the hall allows the change
+    changeForm(1);                     // the second floor is lit now: the hall allows the change
     enterRoomFromHall(12);
     tapClose(200, 210);  // the stopper, two touches
     tapClose(200, 210);
@@ -443,7 +448,7 @@ void Play::room10() {
     ASSERT_EQ(st().brifhtLevel_stage[10], 1);
     down();
     changeForm(2);  // the bricks need form 2
-    left();  // view 1: the fireplace
+    left();         // view 1: the fireplace
     tap(160, 240);
     ASSERT_EQ(sub(), 4);
     tapClose(160, 270);
@@ -546,10 +551,10 @@ void Play::checkpoint() {
     }
     // Carried (1), used up or set in place (2, 3), or never met (0).
     const std::map<int, int> items{
-        {kCandle, 3},   {kPadlockKey, 1}, {kPadlock, 1},   {kRodPiece, 2}, {kWindKey, 2},
-        {kPaper, 1},    {kGlass, 1},      {kFlame, 1},     {kScrewdriver, 1}, {kDeskKey, 2},
-        {kGear1, 3},    {kGear2, 2},      {kCrystal13, 2}, {15, 1},        {17, 3},
-        {18, 3},        {19, 2},          {20, 2},         {33, 2},        {kRodPiece2, 2},
+        {kCandle, 3}, {kPadlockKey, 1}, {kPadlock, 1},   {kRodPiece, 2},    {kWindKey, 2},
+        {kPaper, 1},  {kGlass, 1},      {kFlame, 1},     {kScrewdriver, 1}, {kDeskKey, 2},
+        {kGear1, 3},  {kGear2, 2},      {kCrystal13, 2}, {15, 1},           {17, 3},
+        {18, 3},      {19, 2},          {20, 2},         {33, 2},           {kRodPiece2, 2},
         {kLongRod, 2}};
     for (int i = 1; i <= item_count; ++i) {
         const int want = items.count(i) ? items.at(i) : 0;

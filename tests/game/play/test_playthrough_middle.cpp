@@ -24,9 +24,10 @@ HarnessOptions withArt() {
 struct At {
     double x, y;
 };
-constexpr At kHallRoom[18] = {{},         {89, 293},  {244, 215}, {76, 218},  {76, 258},  {75, 164},
-                              {244, 255}, {244, 293}, {45, 293},  {160, 298}, {76, 293},  {244, 215},
-                              {64, 255},  {244, 256}, {244, 293}, {76, 215},  {160, 237}, {160, 197}};
+constexpr At kHallRoom[18] = {{},        {89, 293},  {244, 215}, {76, 218},  {76, 258},
+                              {75, 164}, {244, 255}, {244, 293}, {45, 293},  {160, 298},
+                              {76, 293}, {244, 215}, {64, 255},  {244, 256}, {244, 293},
+                              {76, 215}, {160, 237}, {160, 197}};
 constexpr At kStairsUp{160, 181}, kStairsTop{160, 290};
 
 struct Middle : Harness {
@@ -51,7 +52,7 @@ struct Middle : Harness {
         // Used up: wind key, both rod pieces and the long rod (13); desk key, gear 12 in slot 1,
         // crystal 13 (9); socket item (10); ball and additive (12); score and emblem (11).
         for (int n : {4, 5, 37, 38, 10, 12, 13, 33, 19, 20}) s.item_flag[n] = 2;
-        s.item_flag[1] = 3;  // the candle, lost in room 5's darkness
+        s.item_flag[1] = 3;   // the candle, lost in room 5's darkness
         s.item_flag[11] = 3;  // the door gear in slot 2
         s.item_flag[17] = 3;
         s.item_flag[18] = 3;
@@ -99,8 +100,9 @@ struct Middle : Harness {
             if (e().alerts.open()) return;
             if (lineShown()) {
                 tapMask();
-            } else if (o().mask->visible && (o().mask_flag == "item" || o().mask_flag == "notebook" ||
-                                             o().mask_flag == "stage4_cage")) {
+            } else if (o().mask->visible &&
+                       (o().mask_flag == "item" || o().mask_flag == "notebook" ||
+                        o().mask_flag == "stage4_cage")) {
                 tapMask();
             } else {
                 return;
@@ -240,13 +242,14 @@ struct Middle : Harness {
         ASSERT_EQ(step(14, 5), 1);
         down();
         t(160, 200);  // the card buttons
-        for (At c : {At{250, 250}, At{70, 250}, At{160, 160}, At{160, 334}, At{160, 160}}) t(c.x, c.y);
+        for (At c : {At{250, 250}, At{70, 250}, At{160, 160}, At{160, 334}, At{160, 160}})
+            t(c.x, c.y);
         ASSERT_EQ(step(14, 4), 1);
         down();
         turnTo("stage14.view4");
         t(160, 190);  // the picture
-        for (At k : {At{250, 225}, At{70, 225}, At{250, 225}, At{160, 300}, At{250, 225}, At{160, 140},
-                     At{70, 225}})
+        for (At k : {At{250, 225}, At{70, 225}, At{250, 225}, At{160, 300}, At{250, 225},
+                     At{160, 140}, At{70, 225}})
             t(k.x, k.y);
         wait(300);
         ASSERT_EQ(step(14, 3), 1);
@@ -270,7 +273,7 @@ struct Middle : Harness {
         toFloor(1);
         fromHall(3);
         closeUp(190, 190, "stage3.view5");  // the end of the table
-        t(60, 230);                          // the rose
+        t(60, 230);                         // the rose
         ASSERT_EQ(st().item_flag[24], 1);
         t(160, 320);  // memo 5
         ASSERT_EQ(st().notebook_flag[5], 1);
@@ -348,21 +351,23 @@ struct Middle : Harness {
         ASSERT_EQ(st().item_flag[25], 2);  // the second pour used it up
         back("stage4.view1");
         closeUp(30, 300, "stage4.view3");  // the cupboard: lower, upper, upper, lower, lower
-        for (At p : {At{225, 294}, At{225, 194}, At{225, 194}, At{225, 294}, At{225, 294}}) t(p.x, p.y);
+        for (At p : {At{225, 294}, At{225, 194}, At{225, 194}, At{225, 294}, At{225, 294}})
+            t(p.x, p.y);
         ASSERT_EQ(step(4, 5), 1);
         t(120, 250);
         t(160, 290);  // the garlic
         ASSERT_EQ(st().item_flag[27], 1);
         back("stage4.view1");
         closeUp(150, 190, "stage4.view5");  // the water
-        t(100, 240);                         // the bottle off the scale
+        t(100, 240);                        // the bottle off the scale
         ASSERT_EQ(st().item_flag[28], 1);
-        for (At p : {At{240, 280}, At{240, 280}, At{40, 150}, At{160, 140}, At{240, 280}, At{160, 140}})
+        for (At p :
+             {At{240, 280}, At{240, 280}, At{40, 150}, At{160, 140}, At{240, 280}, At{160, 140}})
             t(p.x, p.y);
         ASSERT_EQ(step(4, 2), 900);
         back("stage4.view1");
         closeUp(290, 150, "stage4.view7");  // the plate
-        t(160, 200);                         // the bone; the cage drops
+        t(160, 200);                        // the bone; the cage drops
         ASSERT_EQ(st().item_flag[29], 1);
         select(28);
         t(160, 200);  // the bottle in its place
@@ -398,7 +403,8 @@ struct Middle : Harness {
         fromHall(7);
         turnTo("stage7.view3");
         t(90, 230);  // the cover opens the panel
-        for (int k : {2, 3, 7, 8, 10, 12}) t(100.0 + 40 * ((k - 1) % 4), 190.0 + 40 * ((k - 1) / 4));
+        for (int k : {2, 3, 7, 8, 10, 12})
+            t(100.0 + 40 * ((k - 1) % 4), 190.0 + 40 * ((k - 1) / 4));
         ASSERT_EQ(step(7, 1), 1);
         down();
         t(90, 230);  // light off: the curtain's secret
@@ -476,7 +482,8 @@ struct Middle : Harness {
         select(34);
         t(160, 235);  // the keyhole
         ASSERT_EQ(st().item_flag[34], 2);
-        constexpr double eye[6][2] = {{160, 150}, {80, 200}, {240, 200}, {80, 270}, {240, 270}, {160, 320}};
+        constexpr double eye[6][2] = {{160, 150}, {80, 200},  {240, 200},
+                                      {80, 270},  {240, 270}, {160, 320}};
         auto eyes = [&](std::initializer_list<int> taps) {
             int i = 0;
             for (int n : taps) {
@@ -626,13 +633,16 @@ TEST(PlaythroughMiddle, FromThePianoRoomToTheThirdFloorStairs) {
     EXPECT_EQ(p.row("ITEM", "FLAG", 36), 1);
     EXPECT_EQ(s.key_flag[keyID_room2], 1);
     // Every item, key and memo row, and the counters of the rooms played, as the state has them.
-    for (int n = 1; n <= item_count; ++n) EXPECT_EQ(p.row("ITEM", "FLAG", n), s.item_flag[n]) << "item " << n;
-    for (int k = 1; k <= key_count; ++k) EXPECT_EQ(p.row("KEY", "FLAG", k), s.key_flag[k]) << "key " << k;
+    for (int n = 1; n <= item_count; ++n)
+        EXPECT_EQ(p.row("ITEM", "FLAG", n), s.item_flag[n]) << "item " << n;
+    for (int k = 1; k <= key_count; ++k)
+        EXPECT_EQ(p.row("KEY", "FLAG", k), s.key_flag[k]) << "key " << k;
     for (int m = 1; m <= notebook_count; ++m)
         EXPECT_EQ(p.row("NOTEBOOK", "FLAG", m), s.notebook_flag[m]) << "memo " << m;
     for (int r : {3, 4, 7, 8, 9, 14, 15})
         for (int k = 1; k <= step_count[r]; ++k)
-            EXPECT_EQ(p.row("STEP", "FLAG", k, r), s.step[r][k]) << "room " << r << " counter " << k;
+            EXPECT_EQ(p.row("STEP", "FLAG", k, r), s.step[r][k])
+                << "room " << r << " counter " << k;
 
     // A cold start from that store is at the same point of the story.
     HarnessOptions again = withArt();
@@ -645,5 +655,6 @@ TEST(PlaythroughMiddle, FromThePianoRoomToTheThirdFloorStairs) {
     EXPECT_EQ(c.key_flag, s.key_flag);
     EXPECT_EQ(c.notebook_flag, s.notebook_flag);
     EXPECT_EQ(c.brifhtLevel_hall, s.brifhtLevel_hall);
-    for (int r : {3, 4, 7, 8, 9, 14, 15}) EXPECT_EQ(c.brifhtLevel_stage[r], s.brifhtLevel_stage[r]) << r;
+    for (int r : {3, 4, 7, 8, 9, 14, 15})
+        EXPECT_EQ(c.brifhtLevel_stage[r], s.brifhtLevel_stage[r]) << r;
 }

@@ -60,7 +60,8 @@ struct Rooms : Harness {
     }
     // A view that is only its background.
     void plain(int stage, int view, ViewKind kind = ViewKind::Ring) {
-        fake(stage, view, [](FakeView& v) { v.background(v.view()); }, kind);
+        fake(
+            stage, view, [](FakeView& v) { v.background(v.view()); }, kind);
     }
     // The room's exit door in the view its rule names, on the usual spot x 120..260, y 141..411.
     void door(int stage) {
@@ -99,7 +100,8 @@ TEST(RoomPattern, EntrySavesByKindOfView) {
     Rooms r;
     r.plain(6, 2);
     r.plain(3, 2);
-    r.fake(3, 3, [](FakeView& v) { v.background(v.view()); }, ViewKind::CloseUp);
+    r.fake(
+        3, 3, [](FakeView& v) { v.background(v.view()); }, ViewKind::CloseUp);
     const int stored_room = r.row("SAVE", "STAGE", 1);
 
     // A ring view saves its view only: the room is the hall's to save.
@@ -159,7 +161,8 @@ TEST(RoomPattern, MusicAndOverlayOnlyWhenPlayOpens) {
 TEST(RoomPattern, CloseUpHidesTheViewButtonsAndItsDownButtonGoesBackToViewOne) {
     Rooms r;
     r.plain(3, 1);
-    r.fake(3, 3, [](FakeView& v) { v.background(v.view()); }, ViewKind::CloseUp);
+    r.fake(
+        3, 3, [](FakeView& v) { v.background(v.view()); }, ViewKind::CloseUp);
     r.enterRoom(3, 1, "hall");
     r.enterNow("stage3.view3", {{"old_scene_ID", "stage3.view1"}});
     EXPECT_TRUE(r.viewButtonsHidden());
@@ -176,7 +179,8 @@ TEST(RoomPattern, CloseUpHidesTheViewButtonsAndItsDownButtonGoesBackToViewOne) {
 
     // Resumed from the title, a close-up opens play without its view buttons.
     Rooms t;
-    t.fake(3, 4, [](FakeView& v) { v.background(v.view()); }, ViewKind::CloseUp);
+    t.fake(
+        3, 4, [](FakeView& v) { v.background(v.view()); }, ViewKind::CloseUp);
     t.hideOverlay();
     t.enterRoom(3, 4, "title");
     EXPECT_TRUE(t.headerShown());
@@ -389,10 +393,10 @@ TEST(RoomPattern, ExitDoorRuleTable) {
     constexpr const char* kIgnored = "";
     struct Case {
         int room;
-        int form;       // chara_flag
-        int hall_lit;   // brifhtLevel_hall of every floor
+        int form;      // chara_flag
+        int hall_lit;  // brifhtLevel_hall of every floor
         int game_step;
-        int knob;       // item_flag[21]
+        int knob;  // item_flag[21]
         const char* answer;
     };
     const Case cases[] = {
@@ -504,7 +508,8 @@ TEST(RoomPattern, LightOverlaysByLevelTakeNoTouches) {
             double x0, y0, x1, y1;
             m.apply(0, 0, x0, y0);
             m.apply(o->width, o->height, x1, y1);
-            EXPECT_EQ(std::vector<double>({x0, y0, x1, y1}), std::vector<double>({0, 90, 320, 411}));
+            EXPECT_EQ(std::vector<double>({x0, y0, x1, y1}),
+                      std::vector<double>({0, 90, 320, 411}));
         }
         auto& kids = r.current().view().children();
         EXPECT_EQ(kids[kids.size() - 2].get(), veil);
@@ -586,7 +591,8 @@ TEST(RoomPattern, OnlyBuiltViewsAreScenes) {
         for (int view = 1; view <= view_count[stage]; ++view)
             EXPECT_TRUE(h.e().scenes.isRegistered(viewName(stage, view))) << viewName(stage, view);
     h.enterRoom(3, 1);
-    for (const std::string name : {"stage3.view9", "stage17.view2", "stage18.view1", "stage3.view"}) {
+    for (const std::string name :
+         {"stage3.view9", "stage17.view2", "stage18.view1", "stage3.view"}) {
         SCOPED_TRACE(name);
         size_t m = h.mark();
         h.g().changeScene(name, eng::Effect::Fade, 500);

@@ -118,7 +118,10 @@ TEST(Room1, FirstScrewTouchOfEachVisit) {
 }
 
 TEST(Room1, RopeOrders) {
-    struct Case { std::vector<int> ropes; bool solved; };
+    struct Case {
+        std::vector<int> ropes;
+        bool solved;
+    };
     for (const Case& c : {Case{{3, 1, 2, 4}, true}, Case{{3, 1, 3, 1, 2, 4}, true},
                           Case{{3, 1, 1, 2, 4}, false}, Case{{1, 2, 3, 4}, false}}) {
         Room1 r;

@@ -60,7 +60,7 @@ TEST(Room10, WhileTheFireBurnsOnlyTheFireplaceRefuses) {
     r.tapThenClose(160, 155);
     EXPECT_EQ(r.lines().back(), "line 1 word_stage9_15");
     EXPECT_EQ(r.st().item_flag[15], 0);
-    r.tap(35, 450);  // down
+    r.tap(35, 450);   // down
     r.tap(130, 320);  // the low close-up answers every touch with its line
     EXPECT_EQ(r.room()->shownSub(), 3);
     r.tapThenClose(200, 200);
@@ -199,7 +199,8 @@ TEST(Room10, BricksNeedTheNightForm) {
         r.openBackWall(0);
         r.tapThenClose(160, 270);
         const bool pushed = form != 1;  // every form but the settled form 1, changes included
-        EXPECT_EQ(r.lines().back(), pushed ? "line 1 word_stage10_11_2" : "line 1 word_stage10_11_1");
+        EXPECT_EQ(r.lines().back(),
+                  pushed ? "line 1 word_stage10_11_2" : "line 1 word_stage10_11_1");
         EXPECT_EQ(r.step(3), pushed ? 1 : 0);
         if (pushed) {
             EXPECT_EQ(r.row("STEP", "FLAG", 3, 10), 1);

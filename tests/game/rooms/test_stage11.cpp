@@ -36,8 +36,10 @@ struct Room11 : Harness {
         std::vector<std::string> shown;
         const std::string white = "CDEFGAB";
         for (char n : notes) {
-            if (n == 'k') tap(47, 270);
-            else tap(45.0 * (static_cast<double>(white.find(n)) + 1) - 20.5, 360);
+            if (n == 'k')
+                tap(47, 270);
+            else
+                tap(45.0 * (static_cast<double>(white.find(n)) + 1) - 20.5, 360);
             if (lineShown()) {
                 shown.push_back(lastLine());
                 closeLine();
@@ -63,7 +65,12 @@ TEST(Room11, TheMelodiesFollowTheirTrackers) {
     };
     const std::vector<Case> cases = {
         {"melody 1", 0, 0, "DFAAB", {"line 1 word_stage11_12_1"}, {1, 0, 0, 0, 0}},
-        {"melody 1 after a false start", 0, 0, "DFDFAAB", {"line 1 word_stage11_12_1"}, {1, 0, 0, 0, 0}},
+        {"melody 1 after a false start",
+         0,
+         0,
+         "DFDFAAB",
+         {"line 1 word_stage11_12_1"},
+         {1, 0, 0, 0, 0}},
         {"one A short", 0, 0, "DFAB", {}, {0, 0, 0, 0, 0}},
         {"a black key breaks it", 0, 0, "DFAkAB", {}, {0, 0, 0, 0, 0}},
         {"melody 2", 0, 0, "ADFADF", {"line 1 word_stage11_12_2"}, {0, 0, 1, 0, 0}},
@@ -71,8 +78,12 @@ TEST(Room11, TheMelodiesFollowTheirTrackers) {
         {"melody 2 with the picture aside", 0, 1, "ADFADF", {}, {0, 0, 1, 0, 0}},
         {"melody 3", 1, 2, "DEFGCDGE", {"line 1 word_stage11_12_3"}, {0, 1, 2, 0, 1}},
         {"melody 3, C mute", 0, 2, "DEFGCDGE", {"line 1 word_stage11_2_1"}, {0, 0, 2, 0, 0}},
-        {"melody 3, G mute", 1, 1, "DEFGCDGE",
-         {"line 1 word_stage11_2_2", "line 1 word_stage11_2_2"}, {0, 1, 1, 0, 0}},
+        {"melody 3, G mute",
+         1,
+         1,
+         "DEFGCDGE",
+         {"line 1 word_stage11_2_2", "line 1 word_stage11_2_2"},
+         {0, 1, 1, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +183,8 @@ TEST(Room11, TheRoomViewsSpots) {
         r.enter(1);
         EXPECT_TRUE(r.find("warmTint")->visible);
         r.tap(c.x, c.y);
-        EXPECT_EQ(r.lineShown() ? r.lastLine() : "", std::string(*c.line ? "line 1 " : "") + c.line);
+        EXPECT_EQ(r.lineShown() ? r.lastLine() : "",
+                  std::string(*c.line ? "line 1 " : "") + c.line);
         EXPECT_EQ(r.room()->shownSub(), 1);
     }
     Room11 r;
@@ -420,8 +432,8 @@ TEST(Room11, TheViewTwoSpots) {
         const char* line;
     };
     const Case cases[] = {
-        {60, 230, "word_stage11_9_1"},  {60, 230, "word_stage11_9_2"},
-        {270, 300, "word_stage11_9_1"}, {110, 245, "word_stage11_16_1"},
+        {60, 230, "word_stage11_9_1"},   {60, 230, "word_stage11_9_2"},
+        {270, 300, "word_stage11_9_1"},  {110, 245, "word_stage11_16_1"},
         {188, 245, "word_stage11_16_1"}, {155, 270, "word_stage11_16_2"},
         {230, 270, "word_stage11_16_2"}, {135, 300, "word_stage11_16_3"},
         {210, 300, "word_stage11_16_3"}, {160, 350, "word_stage11_14"},

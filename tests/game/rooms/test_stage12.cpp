@@ -21,7 +21,9 @@ struct Room12 : ostrel::testing::RoomHarness {
     const eng::Image* obj(const std::string& name) {
         return picture("stage12/img/object/" + name + ".png");
     }
-    bool shown(const std::string& name) { return pictureShown("stage12/img/object/" + name + ".png"); }
+    bool shown(const std::string& name) {
+        return pictureShown("stage12/img/object/" + name + ".png");
+    }
     // Taps and closes the line it shows; returns the line's key.
     std::string say(double x, double y) {
         const size_t m = mark();
@@ -165,15 +167,13 @@ TEST(Room12, BoxButtonsOpenTheBox) {
         std::vector<int> presses;
         bool opens;
     };
-    for (const Case& c : {Case{{1, 2, 1, 1, 2, 1}, true},
-                          // Button 1 out of turn starts a new try with itself.
-                          Case{{1, 1, 2, 1, 1, 2, 1}, true},
-                          Case{{1, 2, 1, 1, 1, 2, 1, 1, 2, 1}, true},
-                          // Button 2 out of turn resets the try.
-                          Case{{2, 1, 2, 1, 1, 2, 1}, true},
-                          Case{{1, 2, 2, 1, 1, 2, 1}, false},
-                          Case{{1, 2, 1, 1, 2, 2, 1}, false},
-                          Case{{1, 2, 1, 2, 1}, false}}) {
+    for (const Case& c :
+         {Case{{1, 2, 1, 1, 2, 1}, true},
+          // Button 1 out of turn starts a new try with itself.
+          Case{{1, 1, 2, 1, 1, 2, 1}, true}, Case{{1, 2, 1, 1, 1, 2, 1, 1, 2, 1}, true},
+          // Button 2 out of turn resets the try.
+          Case{{2, 1, 2, 1, 1, 2, 1}, true}, Case{{1, 2, 2, 1, 1, 2, 1}, false},
+          Case{{1, 2, 1, 1, 2, 2, 1}, false}, Case{{1, 2, 1, 2, 1}, false}}) {
         SCOPED_TRACE(::testing::PrintToString(c.presses));
         Room12 r;
         r.enter(2);
@@ -257,8 +257,7 @@ TEST(Room12, PanelOrderSlidesThePanelUp) {
     for (const Case& c : {Case{{3, 5, 9, 1, 2, 8}, true},
                           Case{{3, 5, 9, 3, 5, 9, 1, 2, 8}, true},  // 3 restarts at any time
                           Case{{3, 5, 4, 5, 9, 1, 2, 8}, false},    // a wrong press resets
-                          Case{{5, 9, 1, 2, 8}, false},
-                          Case{{3, 5, 9, 1, 2, 2, 8}, false}}) {
+                          Case{{5, 9, 1, 2, 8}, false}, Case{{3, 5, 9, 1, 2, 2, 8}, false}}) {
         SCOPED_TRACE(::testing::PrintToString(c.presses));
         Room12 r;
         r.enter(3);

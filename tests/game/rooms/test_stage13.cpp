@@ -91,11 +91,11 @@ TEST(Room13Moon, BuiltWhereTheCounterSaysAndShownAtAFifthWhileSmall) {
 
 TEST(Room13Moon, DragsOnTheLargePaintingAndWritesEveryChangeOfPlace) {
     struct Case {
-        int from;        // step[13][2] at building
-        double start;    // the moon's x then
-        double finger;   // where the finger goes
+        int from;       // step[13][2] at building
+        double start;   // the moon's x then
+        double finger;  // where the finger goes
         int steps;
-        double moon_x;   // where the moon stands after
+        double moon_x;  // where the moon stands after
         int place;
         bool line, sound;
     } cases[] = {
@@ -258,7 +258,8 @@ TEST(Room13WindKey, OnlyTheLongRodReachesIt) {
         int selected;
         const char* line;
         bool taken;
-    } cases[] = {{0, "word_stage13_9_1", false}, {kRodPiece, "word_stage13_9_3", false},
+    } cases[] = {{0, "word_stage13_9_1", false},
+                 {kRodPiece, "word_stage13_9_3", false},
                  {kLongRod, "word_stage13_9_2", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected);

@@ -42,7 +42,9 @@ struct Room14 : Harness {
     }
     bool veil() { return find("darkVeil")->visible; }
     bool viewButtons() { return o().leftBtn->visible && o().rightBtn->visible; }
-    eng::Sprite* sw(int n) { return dynamic_cast<eng::Sprite*>(find("switch" + std::to_string(n))); }
+    eng::Sprite* sw(int n) {
+        return dynamic_cast<eng::Sprite*>(find("switch" + std::to_string(n)));
+    }
     // View 4's picture close-up.
     void openPicture() {
         enter(4);
@@ -130,7 +132,9 @@ TEST(Room14, CandlesKeepTheirFlamesBetweenViewsButNotFromTheHall) {
     EXPECT_TRUE(r.burns(5));
     EXPECT_FALSE(r.burns(1));
     // In the dark, candles 2 and 5 burn with the other flame; at light 1 all look alike.
-    auto path = [&](int c) { return static_cast<eng::Image*>(r.find("flame" + std::to_string(c)))->path; };
+    auto path = [&](int c) {
+        return static_cast<eng::Image*>(r.find("flame" + std::to_string(c)))->path;
+    };
     EXPECT_EQ(path(2), "stage14/img/object/fire_1.png");
     r.st().brifhtLevel_stage[14] = 0;
     r.enter(1, "stage14.view4");
@@ -149,7 +153,8 @@ TEST(Room14, DoorsOpenOnlyForTheirPattern) {
         int patterns;
         bool left, right;
     };
-    for (const Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}, Case{3, true, true}}) {
+    for (const Case c :
+         {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}, Case{3, true, true}}) {
         SCOPED_TRACE(c.patterns);
         Room14 r;
         r.step(1) = c.patterns;
@@ -247,7 +252,8 @@ TEST(Room14, CrystalSwitchesOnlyTurnOnAndFreeTheCrystal) {
         EXPECT_EQ(r.lastLine(), "line 1 word_stage14_6_1");
         EXPECT_EQ(r.sw(c.sw)->currentFrame(), 2);
         const size_t m = r.mark();
-        r.tapThenClose(c.sw == 1 ? 160 : (c.sw == 3 ? 160 : 140), c.sw == 1 ? 225 : (c.sw == 3 ? 186 : 330));
+        r.tapThenClose(c.sw == 1 ? 160 : (c.sw == 3 ? 160 : 140),
+                       c.sw == 1 ? 225 : (c.sw == 3 ? 186 : 330));
         EXPECT_EQ(r.lastLine(), "line 1 word_stage14_6_2");
         EXPECT_FALSE(r.has(se(getSE), m));
         EXPECT_EQ(r.step(2), c.after);
@@ -331,7 +337,8 @@ TEST(Room14, TheLightSwitchWaitsForTheCardsThenToggles) {
     EXPECT_TRUE(r.o().candle[1]->visible);
     EXPECT_EQ(r.count(se(setSE)), 2);
     // Only the settled form 2 has its own line; a running change either way has the other.
-    for (auto [form, line] : {std::pair{4, "line 1 word_stage14_4_4"}, std::pair{3, "line 1 word_stage14_4_4"}}) {
+    for (auto [form, line] :
+         {std::pair{4, "line 1 word_stage14_4_4"}, std::pair{3, "line 1 word_stage14_4_4"}}) {
         r.st().chara_flag = form;
         r.tapThenClose(90, 230);
         EXPECT_EQ(r.lastLine(), line);
@@ -393,8 +400,12 @@ TEST(Room14, KnocksOnThePicture) {
     };
     const Case cases[] = {
         {"the order", {K::R, K::L, K::R, K::B, K::R, K::T, K::L}, true},
-        {"a right knock out of turn starts at 1", {K::R, K::L, K::R, K::R, K::L, K::R, K::B, K::R, K::T, K::L}, true},
-        {"another knock out of turn resets", {K::R, K::L, K::R, K::T, K::B, K::R, K::T, K::L}, false},
+        {"a right knock out of turn starts at 1",
+         {K::R, K::L, K::R, K::R, K::L, K::R, K::B, K::R, K::T, K::L},
+         true},
+        {"another knock out of turn resets",
+         {K::R, K::L, K::R, K::T, K::B, K::R, K::T, K::L},
+         false},
         {"left too soon", {K::R, K::L, K::R, K::B, K::R, K::L}, false},
         {"no start", {K::L, K::R, K::B, K::R, K::T, K::L}, false},
     };
@@ -494,8 +505,9 @@ TEST(Room14, TheStoreSpot) {
         const char* line;
         bool opened;
     };
-    for (const Case c : {Case{"Android", 0, "line 1 word_stage14_11_1", false},
-                         Case{"iOS", 1, "", true}, Case{"iOS", 2, "line 1 word_stage14_12", false}}) {
+    for (const Case c :
+         {Case{"Android", 0, "line 1 word_stage14_11_1", false}, Case{"iOS", 1, "", true},
+          Case{"iOS", 2, "line 1 word_stage14_12", false}}) {
         SCOPED_TRACE(std::string(c.platform) + " " + std::to_string(c.answer));
         HarnessOptions o;
         o.platform = c.platform;
@@ -512,7 +524,8 @@ TEST(Room14, TheStoreSpot) {
         EXPECT_EQ(r.lastLine(), c.line);
         EXPECT_EQ(r.rt.device.opened_urls.size(), c.opened ? 1u : 0u);
         if (c.opened) {
-            EXPECT_EQ(r.rt.device.opened_urls[0], "https://apps.apple.com/us/app/lanternfall/id1000000002");
+            EXPECT_EQ(r.rt.device.opened_urls[0],
+                      "https://apps.apple.com/us/app/lanternfall/id1000000002");
         }
     }
 }
@@ -541,7 +554,8 @@ TEST(Room14, EveryPictureOfTheViewsIsDrawn) {
         r.st().brifhtLevel_stage[14] = light;
         for (int v = 1; v <= 4; ++v) {
             r.enter(v);
-            EXPECT_EQ(r.missingPictures(), std::set<std::string>{}) << "view " << v << " light " << light;
+            EXPECT_EQ(r.missingPictures(), std::set<std::string>{})
+                << "view " << v << " light " << light;
         }
     }
 }

@@ -187,8 +187,8 @@ TEST(Room15, TheHornAsTheFifthConditionRaisesTheCover) {
     r.enter(1);
     r.tapThenClose(125, 260);
     r.tap(125, 260);
-    EXPECT_TRUE(r.inOrder(
-        {se(zureSE), "line 1 word_stage15_5_3", se(getSE), "line 1 word_stage15_13_1"}));
+    EXPECT_TRUE(
+        r.inOrder({se(zureSE), "line 1 word_stage15_5_3", se(getSE), "line 1 word_stage15_13_1"}));
     EXPECT_EQ(r.progress()->currentFrame(), 5);
     r.closeLine();
     EXPECT_LT(r.obj("cover.png")->y, 190);

@@ -37,7 +37,9 @@ struct Room16 : Harness {
         auto* o = find(name);
         return o && o->visible;
     }
-    std::string cell(int c) { return static_cast<eng::Text*>(find("cell_" + std::to_string(c)))->text; }
+    std::string cell(int c) {
+        return static_cast<eng::Text*>(find("cell_" + std::to_string(c)))->text;
+    }
     void tapCell(int c) {
         tap(cellX(c), cellY(c));
         if (lineShown()) closeLine();
@@ -83,8 +85,10 @@ struct Room16 : Harness {
         ASSERT_EQ(scene(), "stage16.view3");
     }
     void turn(bool left) {
-        if (left) o().leftBtnEvent();
-        else o().rightBtnEvent();
+        if (left)
+            o().leftBtnEvent();
+        else
+            o().rightBtnEvent();
         wait(600);
     }
     eng::DisplayObject* fullFire() { return findIn(e().topLayer(), "fire_3"); }
@@ -120,7 +124,8 @@ TEST(Room16, TheNumberGridLightsTheRoom) {
         EXPECT_EQ(r.count("line 1 word_stage16_5_5", m), c.lit ? 1 : 0);
         EXPECT_EQ(r.shown("darkVeil"), !c.lit);
         if (c.lit) {
-            EXPECT_EQ(r.cell(1) + r.cell(3) + r.cell(7) + r.cell(5) + r.cell(6) + r.cell(8), "123456");
+            EXPECT_EQ(r.cell(1) + r.cell(3) + r.cell(7) + r.cell(5) + r.cell(6) + r.cell(8),
+                      "123456");
         } else {
             for (int k = 1; k <= 9; ++k) EXPECT_EQ(r.cell(k), " ");
         }
@@ -384,7 +389,8 @@ TEST(Room16, OnlyATileBesideTheGapMovesAndRowsDoNotWrap) {
         r.tapTile(c.moving_tile);
         EXPECT_EQ(r.cellOf(c.moving_tile), gap_cell);
         EXPECT_EQ(r.cellOf(13), from);
-        EXPECT_DOUBLE_EQ(r.find("tile_" + std::to_string(c.moving_tile))->x, 60 + 50.0 * ((gap_cell - 1) % 5));
+        EXPECT_DOUBLE_EQ(r.find("tile_" + std::to_string(c.moving_tile))->x,
+                         60 + 50.0 * ((gap_cell - 1) % 5));
     }
 }
 

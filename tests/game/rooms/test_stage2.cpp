@@ -210,8 +210,10 @@ TEST(Room2, CornerBookOpensTheOtherAppsPageOfThePlatformAndLanguage) {
     struct Case {
         const char *platform, *lang, *opens;
     };
-    for (Case c : {Case{"Android", "en", "https://play.google.com/store/apps/details?id=net.ostrel.lanternfall"},
-                   Case{"Android", "ja", "https://play.google.com/store/apps/details?id=net.ostrel.lanternfall"},
+    for (Case c : {Case{"Android", "en",
+                        "https://play.google.com/store/apps/details?id=net.ostrel.lanternfall"},
+                   Case{"Android", "ja",
+                        "https://play.google.com/store/apps/details?id=net.ostrel.lanternfall"},
                    Case{"iOS", "en", "https://apps.apple.com/us/app/lanternfall/id1000000002"},
                    Case{"iOS", "ja", "https://apps.apple.com/jp/app/lanternfall/id1000000002"}}) {
         SCOPED_TRACE(std::string(c.platform) + " " + c.lang);

@@ -123,7 +123,8 @@ TEST(Room5Box, AMoveOfATouchBegunElsewhereIsIgnored) {
     struct Start {
         const char* what;
         double x, y;
-    } starts[] = {{"the treasure box", 140, 300}, {"the header", 200, 60}, {"the picture", 60, 200}};
+    } starts[] = {
+        {"the treasure box", 140, 300}, {"the header", 200, 60}, {"the picture", 60, 200}};
     for (const Start& s : starts) {
         r.rt.down(s.x, s.y);
         r.rt.move(200, 342);
@@ -231,13 +232,17 @@ TEST(Room5Stand, TheCandleOnTheStandInTheLightAndTheDark) {
         for (const Tap& t : list) {
             r.trace.clear();
             r.tap(t.x, t.y);
-            EXPECT_EQ(r.lastLine(), std::string(t.line).empty() ? "" : "line 1 " + std::string(t.line))
+            EXPECT_EQ(r.lastLine(),
+                      std::string(t.line).empty() ? "" : "line 1 " + std::string(t.line))
                 << t.x << "," << t.y;
             if (r.lineShown()) r.closeLine();
         }
     };
     // The picture's upper part answers unless a spot beneath answers too.
-    taps({{60, 200, "word_stage5_9"}, {60, 380, ""}, {230, 260, "word_stage5_7"}, {150, 390, "word_stage5_12"}});
+    taps({{60, 200, "word_stage5_9"},
+          {60, 380, ""},
+          {230, 260, "word_stage5_7"},
+          {150, 390, "word_stage5_12"}});
     r.select(1);
     r.tap(230, 260);
     EXPECT_EQ(r.lastLine(), "line 1 word_stage5_6");
@@ -247,7 +252,10 @@ TEST(Room5Stand, TheCandleOnTheStandInTheLightAndTheDark) {
     EXPECT_EQ(r.look(), 2);
     r.closeLine();
     // Burning and lit: the left of the stand takes its touches, the picture is silent.
-    taps({{170, 260, "word_stage5_8"}, {200, 260, "word_stage5_8"}, {240, 260, "word_stage5_6"}, {60, 200, ""}});
+    taps({{170, 260, "word_stage5_8"},
+          {200, 260, "word_stage5_8"},
+          {240, 260, "word_stage5_6"},
+          {60, 200, ""}});
     // In the dark the candle still burns there.
     r.st().brifhtLevel_stage[5] = 0;
     r.enter(1);
@@ -303,7 +311,7 @@ TEST(Room5CodeBox, ADigitRowStartsAt0000AndAColdStartShutsTheBoxWithTheKeyKept) 
     r.st().item_flag[2] = 1;
     r.enter(2);
     EXPECT_EQ(r.look(), 3);  // open and empty: no dial
-    r.step(2) = 0;  // as after a cold start without the suspend save
+    r.step(2) = 0;           // as after a cold start without the suspend save
     r.enter(2);
     EXPECT_EQ(r.look(), 1);
     for (auto [x, n] : {std::pair{100.0, 1}, {140.0, 6}, {180.0, 8}, {220.0, 2}})
@@ -376,7 +384,9 @@ TEST(Room5Candle, TakenOnlyWhileLitAndDrawnInTheDarkWhileItLies) {
         std::set<std::string> paths;
         for (auto& c : static_cast<eng::Group*>(d.find("stage5.view4.sub3"))->children())
             if (c->kind == eng::Kind::Image) paths.insert(static_cast<eng::Image&>(*c).path);
-        EXPECT_EQ(paths.count(state == 0 ? "stage5/img/bg/bg_4_3_2.jpg" : "stage5/img/bg/bg_4_3.jpg"), 1u);
+        EXPECT_EQ(
+            paths.count(state == 0 ? "stage5/img/bg/bg_4_3_2.jpg" : "stage5/img/bg/bg_4_3.jpg"),
+            1u);
         d.tap(216, 150);
         EXPECT_FALSE(d.lineShown());
         EXPECT_EQ(d.st().item_flag[1], state);
@@ -420,7 +430,8 @@ TEST(Room5DrugEvent, FirstHalfInViewOne) {
         r.closeLine();
         // Beat 5: the darkness.
         EXPECT_FALSE(r.o().arrow->visible);
-        EXPECT_TRUE(r.inOrder({"stop BGM " + std::to_string(stageBGM), se(fireSE), "line 1 word_stage5_17"}));
+        EXPECT_TRUE(r.inOrder(
+            {"stop BGM " + std::to_string(stageBGM), se(fireSE), "line 1 word_stage5_17"}));
         EXPECT_EQ(r.st().brifhtLevel_stage[5], 0);
         EXPECT_EQ(r.row("BRIFHT", "FLAG", 5), 0);
         EXPECT_TRUE(r.o().candle[0]->visible);
@@ -528,7 +539,8 @@ TEST(Room5DrugEvent, TheApproachTheDrinkTheChangeAndTheDialogue) {
     // The drink: nothing of the event's end is written yet.
     r.trace.clear();
     r.choose(1);
-    EXPECT_TRUE(r.inOrder({"stop BGM " + std::to_string(kisyuBGM), "stop SE " + std::to_string(footstep2SE)}));
+    EXPECT_TRUE(r.inOrder(
+        {"stop BGM " + std::to_string(kisyuBGM), "stop SE " + std::to_string(footstep2SE)}));
     EXPECT_EQ(r.step(3), 11);
     EXPECT_EQ(r.row("GAME_STEP", "FLAG", 3), 3);
     EXPECT_NE(r.cell("SELECT FLAG FROM HOWTO WHERE ID = 1").value_or(""), "trans");
@@ -581,7 +593,7 @@ TEST(Room5DrugEvent, TheApproachTheDrinkTheChangeAndTheDialogue) {
     r.trace.clear();
     r.wait(3000);
     EXPECT_EQ(r.count(se(enemySE)), 0);  // the enemy stands still: its bob makes no sound
-    r.closeLine();  // beat 20 sounds the enemy once, by itself
+    r.closeLine();                       // beat 20 sounds the enemy once, by itself
     EXPECT_EQ(r.step(3), 20);
     EXPECT_TRUE(r.inOrder({se(enemySE), "line 2 word_stage5_33"}));
     r.wait(3000);
@@ -590,10 +602,11 @@ TEST(Room5DrugEvent, TheApproachTheDrinkTheChangeAndTheDialogue) {
     EXPECT_EQ(r.row("GAME_STEP", "FLAG", 3), 5);
     EXPECT_EQ(r.cell("SELECT FLAG FROM HOWTO WHERE ID = 1").value_or(""), "trans");
     next();
-    std::vector<std::string> want = {"line 1 word_stage5_26", "line 2 word_stage5_27", "line 1 word_stage5_28", "line 2 word_stage5_29",
-                                     "line 1 word_stage5_30", "line 2 word_stage5_31", "line 2 word_stage5_32",
-                                     "line 2 word_stage5_33", "line 1 word_stage5_34", "line 1 word_stage5_35",
-                                     "line 1 word_stage5_36"};
+    std::vector<std::string> want = {
+        "line 1 word_stage5_26", "line 2 word_stage5_27", "line 1 word_stage5_28",
+        "line 2 word_stage5_29", "line 1 word_stage5_30", "line 2 word_stage5_31",
+        "line 2 word_stage5_32", "line 2 word_stage5_33", "line 1 word_stage5_34",
+        "line 1 word_stage5_35", "line 1 word_stage5_36"};
     EXPECT_EQ(lines, want);
     // Beat 23 and the last close.
     EXPECT_EQ(r.st().game_step, 5);
@@ -741,7 +754,8 @@ TEST(Room5Pictures, EveryPictureTheViewsAskForHasBeenDrawn) {
                 r.step(2) = open;
                 r.st().game_step = light ? 3 : 4;
                 for (int v = 1; v <= 4; ++v) {
-                    r.enterNow("stage5.view" + std::to_string(v), {{"old_scene_ID", "stage5.view1"}}, 1);
+                    r.enterNow("stage5.view" + std::to_string(v),
+                               {{"old_scene_ID", "stage5.view1"}}, 1);
                     ostrel::testing::collectPictures(r.rt.e().root(), paths);
                 }
             }

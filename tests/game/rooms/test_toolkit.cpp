@@ -5,7 +5,10 @@
 using namespace ostrel::rooms;
 
 TEST(RoomToolkit, DialBandsPickTheDigitByX) {
-    struct Case { double x; int digit; };
+    struct Case {
+        double x;
+        int digit;
+    };
     for (Case c : {Case{-20, 1}, Case{80, 1}, Case{80.5, 2}, Case{160, 2}, Case{160.01, 3},
                    Case{240, 3}, Case{240.5, 4}, Case{340, 4}})
         EXPECT_EQ(Dial::digitFor(c.x), c.digit) << c.x;
@@ -31,8 +34,10 @@ TEST(RoomToolkit, DialCountsRoundAndMatchesOnce) {
 TEST(RoomToolkit, DoorRulesOfEveryRoom) {
     // Rooms whose door turns form 1 back while their hall floor is dark.
     for (int room : {7}) EXPECT_EQ(doorRule(room).dark_floor_blocks_form1, 1) << room;
-    for (int room : {9, 10, 11, 12, 14, 15}) EXPECT_EQ(doorRule(room).dark_floor_blocks_form1, 2) << room;
-    for (int room : {1, 2, 3, 4, 5, 6, 8, 13, 16, 17}) EXPECT_EQ(doorRule(room).dark_floor_blocks_form1, 0) << room;
+    for (int room : {9, 10, 11, 12, 14, 15})
+        EXPECT_EQ(doorRule(room).dark_floor_blocks_form1, 2) << room;
+    for (int room : {1, 2, 3, 4, 5, 6, 8, 13, 16, 17})
+        EXPECT_EQ(doorRule(room).dark_floor_blocks_form1, 0) << room;
     EXPECT_EQ(doorRule(17).view, 0);  // no exit
     EXPECT_STREQ(doorRule(4).passage_to, "stage3.view1");
     EXPECT_STREQ(doorRule(8).passage_to, "stage10.view1");
@@ -43,4 +48,3 @@ TEST(RoomToolkit, DoorRulesOfEveryRoom) {
     EXPECT_EQ(doorRule(12).view, 2);
     for (int room = 1; room <= 17; ++room) EXPECT_EQ(doorRule(room).room, room);
 }
-

@@ -112,8 +112,7 @@ TEST(Hall, EntryRulesInTheirOrder) {
         if (c.line) {
             EXPECT_EQ(h.lines("line "), std::vector<std::string>{std::string("line 1 ") + c.line});
             EXPECT_TRUE(h.lines("scene ").empty());
-            EXPECT_EQ(h.has(se(gatyaSE)),
-                      std::string(c.line) == "word_keyLock");
+            EXPECT_EQ(h.has(se(gatyaSE)), std::string(c.line) == "word_keyLock");
         } else {
             EXPECT_TRUE(h.lines("line ").empty());
             EXPECT_TRUE(h.has(enters(c.room)));

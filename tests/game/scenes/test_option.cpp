@@ -195,7 +195,8 @@ TEST(Option, FailedDeleteIsToldAndKeepsTheGame) {
         const char* name;
         const char* statement;  // the first statement that fails
         int code;
-    } cases[] = {{"read-only store", "UPDATE", SQLITE_READONLY}, {"full store", "COMMIT", SQLITE_FULL}};
+    } cases[] = {{"read-only store", "UPDATE", SQLITE_READONLY},
+                 {"full store", "COMMIT", SQLITE_FULL}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Nav n;

@@ -167,12 +167,14 @@ TEST(Title, ReviewAlertOpensTheStorePageOfThePlatformAndLanguageOnlyForOK) {
         int button;
         const char* opens;  // nullptr: nothing
     };
-    for (Case c : {Case{"Android", "en", 1, "https://play.google.com/store/apps/details?id=net.ostrel.game"},
-                   Case{"Android", "ja", 1, "https://play.google.com/store/apps/details?id=net.ostrel.game"},
-                   Case{"iOS", "en", 1, "https://apps.apple.com/us/app/ostrel/id1000000001"},
-                   Case{"iOS", "ja", 1, "https://apps.apple.com/jp/app/ostrel/id1000000001"},
-                   Case{"Android", "en", 2, nullptr}, Case{"iOS", "ja", 2, nullptr}}) {
-        SCOPED_TRACE(std::string(c.platform) + " " + c.lang + " button " + std::to_string(c.button));
+    for (Case c :
+         {Case{"Android", "en", 1, "https://play.google.com/store/apps/details?id=net.ostrel.game"},
+          Case{"Android", "ja", 1, "https://play.google.com/store/apps/details?id=net.ostrel.game"},
+          Case{"iOS", "en", 1, "https://apps.apple.com/us/app/ostrel/id1000000001"},
+          Case{"iOS", "ja", 1, "https://apps.apple.com/jp/app/ostrel/id1000000001"},
+          Case{"Android", "en", 2, nullptr}, Case{"iOS", "ja", 2, nullptr}}) {
+        SCOPED_TRACE(std::string(c.platform) + " " + c.lang + " button " +
+                     std::to_string(c.button));
         Nav n(c.platform, c.lang);
         n.enter("title", {{"old_scene_ID", "ED.ed_3"}, {"review_flag", "1"}});
         n.markMask();

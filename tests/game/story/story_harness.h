@@ -19,7 +19,8 @@ struct StoryRun : ostrel::testing::Harness {
     std::string scene = "first_event";
 
     explicit StoryRun(const std::string& lang = "en", bool keys = true)
-        : Harness({.roots = ostrel::testing::Roots::AssetsAndArt, .lang = lang, .string_keys = keys}) {}
+        : Harness(
+              {.roots = ostrel::testing::Roots::AssetsAndArt, .lang = lang, .string_keys = keys}) {}
     // Lets a 500 ms fade end: the scene's first page starts.
     void settle() {
         rt.wait(500);

@@ -191,8 +191,7 @@ TEST(EndingsReplayed, TheTitlesStoryMenuPlaysEachSeenEndingAndComesBack) {
         r.rt.wait(600);
         EXPECT_EQ(r.scene_now(), "title");
         EXPECT_EQ(r.alert(), "");
-        EXPECT_TRUE(r.has(bgm(titleBGM), from))
-            << "the title music again";
+        EXPECT_TRUE(r.has(bgm(titleBGM), from)) << "the title music again";
     }
 }
 

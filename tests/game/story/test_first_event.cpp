@@ -186,7 +186,10 @@ TEST(OpeningSeen, TheFirstViewingMarksTheStoryAndRoom1Once) {
 TEST(OpeningSeen, TheTwoMarksAreOneWriteThatLandsWholeOrNotAtAll) {
     Opening o;
     // A store that refuses the room's row must refuse the story's with it.
-    o.exec("CREATE TRIGGER refuse_stage BEFORE UPDATE ON \"STAGE\" BEGIN SELECT RAISE(ABORT, 'refused'); END", {});
+    o.exec(
+        "CREATE TRIGGER refuse_stage BEFORE UPDATE ON \"STAGE\" BEGIN SELECT RAISE(ABORT, "
+        "'refused'); END",
+        {});
     o.enter("title");
     o.advanceTo(25);
     o.waitForText();
@@ -273,15 +276,9 @@ TEST(OpeningWalkthrough, AllPagesFromTheTitleIntoRoom1) {
     EXPECT_FALSE(sweat->isPlaying());
     EXPECT_EQ(sweat->currentFrame(), 9);
     // The sounds of the script, in order.
-    std::vector<std::string> want = {"stop BGM 1",
-                                     se(gateSE),
-                                     se(footstep2SE),
-                                     footstepsStop(),
-                                     se(footstep2SE),
-                                     footstepsStop(),
-                                     se(danSE),
-                                     se(downSE),
-                                     se(pushSE, 2)};
+    std::vector<std::string> want = {"stop BGM 1",    se(gateSE),      se(footstep2SE),
+                                     footstepsStop(), se(footstep2SE), footstepsStop(),
+                                     se(danSE),       se(downSE),      se(pushSE, 2)};
     auto it = o.trace.begin();
     for (auto& w : want) {
         it = std::find(it, o.trace.end(), w);

@@ -77,7 +77,8 @@ std::vector<Row> ending1() {
 }
 
 std::vector<Row> ending2() {
-    return join({trunk(false), knife(),
+    return join({trunk(false),
+                 knife(),
                  {
                      {11, "ED2_text_6", {se(downSE)}, 1300, 600, {6}},
                      {12, "ED2_text_7", {}, 0, 600, {6}},
@@ -95,7 +96,9 @@ std::vector<Row> ending2() {
 
 // As replayed: page 19 has no choice, and shows the close text as page 20 at once.
 std::vector<Row> ending3() {
-    return join({trunk(false), knife(), bound(),
+    return join({trunk(false),
+                 knife(),
+                 bound(),
                  {
                      {20, "ED3_text_15", {}, 0, 600, {7}},
                      {21, "ED3_text_9", {se(wingSE)}, 3000, 600, {8}},
@@ -111,7 +114,9 @@ std::vector<Row> ending3() {
 
 // As replayed from page 1.
 std::vector<Row> ending4() {
-    return join({trunk(false), knife(), bound(),
+    return join({trunk(false),
+                 knife(),
+                 bound(),
                  {
                      {19, "ED4_text_2", {}, 0, 600, {7}},
                      {20, "ED4_text_3", {}, 0, 600, {7}},
@@ -147,8 +152,9 @@ std::vector<Row> ending4() {
 
 // The opening: every page has its text, "first_text_" + page; only the delays differ.
 std::vector<Row> opening() {
-    const double delays[] = {0,    0, 1400, 0, 0, 1400, 0, 0, 1400, 0,   0,   4200, 0,
-                             1400, 0, 3000, 0, 5000 + 350 + 200, 1000, 1600, 800, 800, 0, 1600 + 800, 0};
+    const double delays[] = {0,    0,    1400, 0,   0,    1400,       0,    0, 1400,
+                             0,    0,    4200, 0,   1400, 0,          3000, 0, 5000 + 350 + 200,
+                             1000, 1600, 800,  800, 0,    1600 + 800, 0};
     std::vector<Row> rows;
     for (int n = 1; n <= 25; ++n) {
         Row r{n, "first_text_" + std::to_string(n), {}, delays[n - 1], 600, {}};

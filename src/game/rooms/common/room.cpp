@@ -68,8 +68,10 @@ void RoomView::openPlay() {
 
 void RoomView::sceneEnter(const eng::Params& p) {
     const std::string via = p.get("passage");
-    if (!via.empty()) game.store->SAVE_EVENT({0, 1});
-    else if (kind_ != ViewKind::CloseUp) game.store->SAVE_EVENT(entrySaves());
+    if (!via.empty())
+        game.store->SAVE_EVENT({0, 1});
+    else if (kind_ != ViewKind::CloseUp)
+        game.store->SAVE_EVENT(entrySaves());
     if (firstEntry() || via == "secret") {
         openPlay();
     } else if (via == "kitchen") {
@@ -173,8 +175,9 @@ void RoomView::onTapAt(const std::shared_ptr<eng::DisplayObject>& o,
 }
 
 std::shared_ptr<eng::Image> RoomView::background(eng::Group& g, int n) {
-    auto bg = eng::newImage(&g, "stage" + std::to_string(stage_) + "/img/bg/bg_" + std::to_string(view_) +
-                                    "_" + std::to_string(n) + ".jpg",
+    auto bg = eng::newImage(&g,
+                            "stage" + std::to_string(stage_) + "/img/bg/bg_" +
+                                std::to_string(view_) + "_" + std::to_string(n) + ".jpg",
                             320, 321);
     bg->anchor_x = bg->anchor_y = 0;
     bg->x = 0;
@@ -184,7 +187,8 @@ std::shared_ptr<eng::Image> RoomView::background(eng::Group& g, int n) {
 
 std::shared_ptr<eng::Image> RoomView::object(eng::Group& g, const std::string& name, double x,
                                              double y, double w, double h) {
-    auto o = eng::newImage(&g, "stage" + std::to_string(stage_) + "/img/object/" + name + ".png", w, h);
+    auto o =
+        eng::newImage(&g, "stage" + std::to_string(stage_) + "/img/object/" + name + ".png", w, h);
     o->anchor_x = o->anchor_y = 0;
     o->x = x;
     o->y = y;
@@ -199,7 +203,8 @@ void RoomView::sayThen(const std::string& key, const std::string& follow_up, int
     say(key, pos);
 }
 
-void RoomView::pickItem(const std::shared_ptr<eng::DisplayObject>& pic, int item, const std::string& line) {
+void RoomView::pickItem(const std::shared_ptr<eng::DisplayObject>& pic, int item,
+                        const std::string& line) {
     pic->visible = st().item_flag[item] == 0;
     std::weak_ptr<eng::DisplayObject> w = pic;
     onTap(pic, [this, w, item, line] {
@@ -231,7 +236,8 @@ void RoomView::registerMemo(int memo, std::shared_ptr<eng::DisplayObject> pic) {
     });
 }
 
-void RoomView::pickKey(const std::shared_ptr<eng::DisplayObject>& pic, int key, const std::string& line) {
+void RoomView::pickKey(const std::shared_ptr<eng::DisplayObject>& pic, int key,
+                       const std::string& line) {
     pic->visible = st().key_flag[key] == 0;
     std::weak_ptr<eng::DisplayObject> w = pic;
     onTap(pic, [this, w, key, line] {
@@ -321,8 +327,8 @@ void RoomView::lightOverlays(eng::Group& g, bool dark_veil, bool warm_tint) {
     if (warm_tint) band("warmTint", {1, 0.6f, 0.4f, 1}, 0.1, level == 2);
 }
 
-eng::TweenHandle RoomView::anim(const eng::ObjPtr& o, const eng::TweenTo& t, double ms, double delay,
-                                std::function<void()> done) {
+eng::TweenHandle RoomView::anim(const eng::ObjPtr& o, const eng::TweenTo& t, double ms,
+                                double delay, std::function<void()> done) {
     return tween(o, t, ms, delay, std::move(done));
 }
 

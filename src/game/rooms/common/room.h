@@ -45,7 +45,7 @@ struct DoorRule {
     bool ignore_at_game_step_4 = false;
     int lit_floor_required = 0;  // the door answers `lit_floor_line` until this floor is lit
     const char* lit_floor_line = nullptr;
-    int raise_game_step_to = 0;  // OK raises game_step to this when below, and saves part 5
+    int raise_game_step_to = 0;        // OK raises game_step to this when below, and saves part 5
     const char* passage_to = nullptr;  // leads into this view instead of the hall
 };
 const DoorRule& doorRule(int room);
@@ -55,7 +55,7 @@ std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& path, doub
                                     double w, double h);
 
 class RoomView : public GameScene {
-public:
+  public:
     RoomView(Game& g, int stage, int view, ViewKind kind = ViewKind::Ring);
     void sceneCreate(const eng::Params& p) final;
     void sceneEnter(const eng::Params& p) final;
@@ -70,11 +70,11 @@ public:
     // The exit door's alert has been asked for in this visit.
     bool exitAsked() const { return exit_asked_; }
 
-protected:
+  protected:
     // The room's own parts.
-    virtual void build() = 0;       // objects of the view, bottom to top
-    virtual void entered() {}       // after the entry saves, music and overlay
-    virtual void leaving() {}       // sceneExit: cancel what the view started
+    virtual void build() = 0;  // objects of the view, bottom to top
+    virtual void entered() {}  // after the entry saves, music and overlay
+    virtual void leaving() {}  // sceneExit: cancel what the view started
     virtual bool hasSubViews() const { return false; }
     // The room's music when play opens (room 13 plays its music box's tune once it has played).
     virtual int roomMusic() const { return stageBGM; }
@@ -82,7 +82,7 @@ protected:
     virtual int firstSub() const { return 1; }
     // What entering saves (a ring or off-ring view: its view, part 1).
     virtual std::vector<int> entrySaves() const { return {1}; }
-    virtual void onDown();          // the down button's release (default: back to sub-view 1)
+    virtual void onDown();  // the down button's release (default: back to sub-view 1)
 
     GameState& st() { return game.state; }
     bool firstEntry() const;  // arriving from the hall, the title or the opening
@@ -124,7 +124,8 @@ protected:
     void makeDownButton(bool shown);
 
     // Pick-ups.
-    void pickItem(const std::shared_ptr<eng::DisplayObject>& pic, int item, const std::string& line);
+    void pickItem(const std::shared_ptr<eng::DisplayObject>& pic, int item,
+                  const std::string& line);
     // Memo N: first touch of the visit only; the frame calls "get_memo_N" when the line closes.
     void memoSpot(const std::shared_ptr<eng::DisplayObject>& pic, int memo);
     void registerMemo(int memo, std::shared_ptr<eng::DisplayObject> pic);
@@ -148,7 +149,7 @@ protected:
                           std::function<void()> done = {});
     eng::TimerHandle after(double ms, std::function<void(int)> fn, int repeat = 1);
 
-private:
+  private:
     int stage_, view_;
     ViewKind kind_;
     std::vector<std::shared_ptr<eng::Group>> subs_;
@@ -161,21 +162,21 @@ private:
 // A view that is only its exit door (the usual spot, x 120..260, y 141..411) before its
 // background, with the warm tint where the room's light can be bright.
 class DoorView : public RoomView {
-public:
+  public:
     DoorView(Game& g, int stage, int view, bool warm_tint = false)
         : RoomView(g, stage, view), tint_(warm_tint) {}
 
-protected:
+  protected:
     void build() override;
 
-private:
+  private:
     bool tint_;
 };
 void registerDoorView(Game& g, int stage, int view, bool warm_tint = false);
 
 // A four-digit number lock: digits centred at x = 80k - 40 on one row, a tap band 360 x 80.
 class Dial {
-public:
+  public:
     // The band goes to the bottom of the group (beneath the background), the digits on top.
     Dial(eng::Group& g, double y, std::array<int, 4> code, std::function<void()> on_match);
     std::shared_ptr<eng::Rect> band() { return band_; }
@@ -183,7 +184,7 @@ public:
     std::array<int, 4> digits() const { return digits_; }
     static int digitFor(double x);  // 1..4
 
-private:
+  private:
     std::array<int, 4> digits_{};
     std::array<int, 4> code_;
     std::array<std::shared_ptr<customNumber>, 4> shown_;

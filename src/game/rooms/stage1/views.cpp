@@ -12,10 +12,10 @@ namespace {
 constexpr int kScrewOut = 2, kDrawerOpen = 3;
 
 class View1 : public RoomView {
-public:
+  public:
     explicit View1(Game& g) : RoomView(g, 1, 1) {}
 
-protected:
+  protected:
     std::vector<int> entrySaves() const override { return {0, 1}; }
 
     void build() override {
@@ -75,24 +75,26 @@ protected:
         }
     }
 
-private:
+  private:
     std::shared_ptr<eng::Image> drawer_, screw_in_, screw_out_, notebook_;
     bool screw_touched_ = false;
 };
 
 class View2 : public RoomView {
-public:
+  public:
     explicit View2(Game& g) : RoomView(g, 1, 2) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
     bool floorLit() { return st().brifhtLevel_hall[1] != 0; }
 
     void build() override {
         auto& wall = sub(1);
         hotspot(wall, {20, 180, 110, 410}, [this] {
-            if (!floorLit()) say("word_stage1_1");
-            else exitDoor();
+            if (!floorLit())
+                say("word_stage1_1");
+            else
+                exitDoor();
             return Touch::Acted;
         });
         hotspot(wall, {264, 304, 90, 270}, [this] {
@@ -127,7 +129,7 @@ protected:
         }
     }
 
-private:
+  private:
     void showMonster() {
         if (!monster_seen_) {
             monster_seen_ = true;
@@ -152,7 +154,8 @@ private:
         moving_[static_cast<size_t>(k - 1)] = true;
         anim(rope, eng::TweenTo{.y = 60}, 500, 0, [this, k, rope] {
             game.playSounds(ropeSE, "SE");
-            anim(rope, eng::TweenTo{.y = 30}, 500, 0, [this, k] { moving_[static_cast<size_t>(k - 1)] = false; });
+            anim(rope, eng::TweenTo{.y = 30}, 500, 0,
+                 [this, k] { moving_[static_cast<size_t>(k - 1)] = false; });
             count(k);
         });
         return Touch::Acted;
@@ -160,16 +163,20 @@ private:
 
     // The order is counted as the pulls reach the bottom: 3, 1, 2, 4.
     void count(int k) {
-        if (k == 3) c_ = 1;
-        else if (c_ == 1 && k == 1) c_ = 2;
-        else if (c_ == 2 && k == 2) c_ = 3;
+        if (k == 3)
+            c_ = 1;
+        else if (c_ == 1 && k == 1)
+            c_ = 2;
+        else if (c_ == 2 && k == 2)
+            c_ = 3;
         else if (c_ == 3 && k == 4) {
             say("word_stage1_2");
             game.playSounds(getSE, "SE");
             c_ = 4;
             st().brifhtLevel_hall[1] = 1;
             game.store->SAVE_EVENT({5});
-        } else c_ = 0;
+        } else
+            c_ = 0;
     }
 
     std::array<std::shared_ptr<eng::Image>, 4> ropes_;

@@ -26,10 +26,10 @@ std::string obj(const std::string& name) { return "stage10/img/object/" + name; 
 // ---- view 1: the fireplace wall ---------------------------------------------------------
 
 class View1 : public RoomView {
-public:
+  public:
     explicit View1(Game& g) : RoomView(g, kRoom, 1) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -49,12 +49,18 @@ protected:
 
     void leaving() override { game.timed_event_running = false; }
 
-private:
+  private:
     void buildOverview(eng::Group& g) {
         auto& s = st();
-        hotspot(g, {130, 190, 110, 170}, [this] { openSub(2); return Touch::Acted; });
+        hotspot(g, {130, 190, 110, 170}, [this] {
+            openSub(2);
+            return Touch::Acted;
+        });
         hotspot(g, {120, 200, 200, 280}, [this] { return fireplace(); });
-        hotspot(g, {100, 160, 290, 350}, [this] { openSub(3); return Touch::Acted; });
+        hotspot(g, {100, 160, 290, 350}, [this] {
+            openSub(3);
+            return Touch::Acted;
+        });
         background(g, 1);
         wall_ = centred(g, obj("wall.jpg"), 160, 235, 80, 70);
         hole_ = centred(g, obj("wall_hole.png"), 160, 235, 20, 20);
@@ -110,7 +116,10 @@ private:
             for (int f = 1; f <= 5; ++f) d->sequences[std::to_string(f)] = {{f}, 0, 1};
             d->x = 40 + 40.0 * k;
             d->y = 240;
-            onTap(d, [this, k] { turnDial(k); return Touch::Acted; });
+            onTap(d, [this, k] {
+                turnDial(k);
+                return Touch::Acted;
+            });
             auto t = eng::newText(&g, "", 40 + 40.0 * k, 240, 40, 0, NAME_FONT.en, 18);
             t->align = eng::Align::Center;
             t->height = 24;
@@ -156,8 +165,10 @@ private:
 
     void turnDial(int k) {
         size_t i = static_cast<size_t>(k - 1);
-        if (counter(st(), 3) < 2) symbols_[i] = symbols_[i] % 5 + 1;
-        else letters_[i] = letters_[i] % 26 + 1;
+        if (counter(st(), 3) < 2)
+            symbols_[i] = symbols_[i] % 5 + 1;
+        else
+            letters_[i] = letters_[i] % 26 + 1;
         showDials();
     }
 
@@ -210,8 +221,7 @@ private:
             game.visible_leftBtn_rightBtn(true, true);
             showSub(1);
             wall_state_ = 1;
-            for (auto& p : {wall_, hole_})
-                anim(p, eng::TweenTo{.y = p->y - 70}, 1500, 200);
+            for (auto& p : {wall_, hole_}) anim(p, eng::TweenTo{.y = p->y - 70}, 1500, 200);
             after(1700, [this](int) {
                 wall_state_ = 2;
                 say("word_stage10_13");
@@ -234,7 +244,8 @@ private:
                 game.playSounds(paperSE, "SE");
                 if (paper_) {
                     paper_->alpha = 1;
-                    anim(paper_, eng::TweenTo{.y = 290}, 150, 0, [this] { say("word_stage10_16_1"); });
+                    anim(paper_, eng::TweenTo{.y = 290}, 150, 0,
+                         [this] { say("word_stage10_16_1"); });
                 } else {
                     say("word_stage10_16_1");
                 }
@@ -254,8 +265,10 @@ private:
             return Touch::Acted;
         }
         if (counter(s, 3) == 3 && wall_state_ == 2) {
-            if (s.chara_flag == 1) say("word_stage10_1_3");
-            else if (s.chara_flag == 2) askPassage();
+            if (s.chara_flag == 1)
+                say("word_stage10_1_3");
+            else if (s.chara_flag == 2)
+                askPassage();
             return Touch::Acted;
         }
         if (wall_state_ == 0) openSub(4);
@@ -267,7 +280,8 @@ private:
         engine().alerts.show("", game.getString("word_stage10_1_2"),
                              {game.getString("OK"), game.getString("Cancel")},
                              [this, alive](const eng::AlertResult& a) {
-                                 if (alive.expired() || engine().scenes.current() != sceneName()) return;
+                                 if (alive.expired() || engine().scenes.current() != sceneName())
+                                     return;
                                  game.maskHide();
                                  if (a.dismissed || a.index != 1) return;
                                  game.visible_leftBtn_rightBtn(false, false);
@@ -283,8 +297,8 @@ private:
     std::array<int, 5> symbols_{}, letters_{};
     std::array<std::shared_ptr<eng::Sprite>, 5> dials_;
     std::array<std::shared_ptr<eng::Text>, 5> letter_text_;
-    std::shared_ptr<eng::Image> wall_, hole_, pushed_, frame1_, crystal1_, frame2_, crystal2_, hint_,
-        bricks_, paper_;
+    std::shared_ptr<eng::Image> wall_, hole_, pushed_, frame1_, crystal1_, frame2_, crystal2_,
+        hint_, bricks_, paper_;
     std::shared_ptr<eng::Button> enter_;
     int wall_state_ = 0;  // 0 down, 1 rising, 2 up: the raised wall belongs to this visit only
 };
@@ -292,10 +306,10 @@ private:
 // ---- view 2: the table, the socket and the book -----------------------------------------
 
 class View2 : public RoomView {
-public:
+  public:
     explicit View2(Game& g) : RoomView(g, kRoom, 2) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -305,7 +319,10 @@ protected:
             sayThen("word_stage10_7", "stage10_book");
             return Touch::Acted;
         });
-        hotspot(table, {120, 200, 100, 180}, [this] { openSub(2); return Touch::Acted; });
+        hotspot(table, {120, 200, 100, 180}, [this] {
+            openSub(2);
+            return Touch::Acted;
+        });
         background(table, 1);
         small_ = centred(table, "img/item/item_33.png", 160, 155, 60, 60);
 
@@ -324,7 +341,8 @@ protected:
             if (e.phase == eng::Phase::Ended) turnPage();
             return true;
         };
-        page_ = eng::newText(&book, "", 30, 130, 260, 270, NAME_FONT.of(s.langSetting), SIZE_FONT[4]);
+        page_ =
+            eng::newText(&book, "", 30, 130, 260, 270, NAME_FONT.of(s.langSetting), SIZE_FONT[4]);
         page_->anchor_x = page_->anchor_y = 0;
         page_->color = {0.15f, 0.1f, 0.05f, 1};
         tint_ = lightTint();
@@ -345,11 +363,13 @@ protected:
     void leaving() override { engine().removeListener(frame_listener_); }
 
     void onDown() override {
-        if (shownSub() == 3) closeBook(false);
-        else closeSub();
+        if (shownSub() == 3)
+            closeBook(false);
+        else
+            closeSub();
     }
 
-private:
+  private:
     std::shared_ptr<eng::DisplayObject> lightTint() {
         lightOverlays(view(), false, true);
         return view().children().back();
@@ -380,9 +400,7 @@ private:
         game.visible_chara(true);
     }
 
-    void setAngle() {
-        small_->rotation = big_->rotation = angle_;
-    }
+    void setAngle() { small_->rotation = big_->rotation = angle_; }
 
     void socketTouch(double x, double y) {
         auto& s = st();
@@ -402,8 +420,10 @@ private:
         }
         const bool out = s.brifhtLevel_stage[kRoom] == 1;
         if (placed && !out && x > 40 && x < 280 && y > 210 && y < 310) {
-            if (x < 140) turn(false);
-            else if (x > 180) turn(true);
+            if (x < 140)
+                turn(false);
+            else if (x > 180)
+                turn(true);
             return;
         }
         say(out ? "word_stage10_10_2" : "word_stage10_8");
@@ -413,16 +433,20 @@ private:
     void turn(bool right) {
         game.playSounds(setSE, "SE");
         if (!right) {
-            if (t_ == 1 || t_ == 4 || t_ == 5) ++t_;
-            else if (t_ == 3) t_ = 2;
+            if (t_ == 1 || t_ == 4 || t_ == 5)
+                ++t_;
+            else if (t_ == 3)
+                t_ = 2;
             else {
                 if (t_ >= 1) game.playSounds(missSE, "SE");
                 t_ = 0;
             }
             angle_ -= 90;
         } else {
-            if (t_ == 2 || t_ == 3) ++t_;
-            else if (angle_ == 0) t_ = 1;
+            if (t_ == 2 || t_ == 3)
+                ++t_;
+            else if (angle_ == 0)
+                t_ = 1;
             else {
                 if (t_ >= 1) game.playSounds(missSE, "SE");
                 t_ = 0;
@@ -451,10 +475,10 @@ private:
 // ---- view 4: the chest ------------------------------------------------------------------
 
 class View4 : public RoomView {
-public:
+  public:
     explicit View4(Game& g) : RoomView(g, kRoom, 4) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -517,7 +541,7 @@ protected:
         column_.fill(1);
     }
 
-private:
+  private:
     void drawers(double y) {
         auto& s = st();
         if (y <= 310) {

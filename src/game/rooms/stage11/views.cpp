@@ -44,7 +44,11 @@ struct Melodies {
     int play(Note n) {
         int done = 0;
         switch (n) {
-            case C: t1 = 0; t2 = 0; t3 = t3 == 4 ? 5 : 0; break;
+            case C:
+                t1 = 0;
+                t2 = 0;
+                t3 = t3 == 4 ? 5 : 0;
+                break;
             case D:
                 t1 = 1;
                 t2 = t2 == 1 ? 2 : (t2 == 4 ? 5 : 0);
@@ -53,28 +57,40 @@ struct Melodies {
             case E:
                 t1 = 0;
                 t2 = 0;
-                if (t3 == 7) done = 3;
-                else t3 = t3 == 1 ? 2 : 0;
+                if (t3 == 7)
+                    done = 3;
+                else
+                    t3 = t3 == 1 ? 2 : 0;
                 break;
             case F:
                 t1 = t1 == 1 ? 2 : 0;
-                if (t2 == 5) done = 2;
-                else t2 = t2 == 2 ? 3 : 0;
+                if (t2 == 5)
+                    done = 2;
+                else
+                    t2 = t2 == 2 ? 3 : 0;
                 t3 = t3 == 2 ? 3 : 0;
                 break;
-            case G: t1 = 0; t2 = 0; t3 = t3 == 3 ? 4 : (t3 == 6 ? 7 : 0); break;
+            case G:
+                t1 = 0;
+                t2 = 0;
+                t3 = t3 == 3 ? 4 : (t3 == 6 ? 7 : 0);
+                break;
             case A:
                 t1 = t1 == 2 ? 3 : (t1 == 3 ? 4 : 0);
                 t2 = t2 == 3 ? 4 : 1;
                 t3 = 0;
                 break;
             case B:
-                if (t1 == 4) done = 1;
-                else t1 = 0;
+                if (t1 == 4)
+                    done = 1;
+                else
+                    t1 = 0;
                 t2 = 0;
                 t3 = 0;
                 break;
-            case Black: t1 = t2 = t3 = 0; break;
+            case Black:
+                t1 = t2 = t3 = 0;
+                break;
         }
         return done;
     }
@@ -86,21 +102,21 @@ constexpr int kNoteSE[7] = {C_SE, D_SE, E_SE, F_SE, G_SE, A_SE, B_SE};
 
 // The room's views place their object pictures by their centres.
 class PianoRoomView : public RoomView {
-public:
+  public:
     PianoRoomView(Game& g, int view) : RoomView(g, kRoom, view) {}
 
-protected:
-    std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& name, double cx, double cy,
-                                        double w, double h) {
+  protected:
+    std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& name, double cx,
+                                        double cy, double w, double h) {
         return object(g, name, cx - w / 2, cy - h / 2, w, h);
     }
 };
 
 class View1 : public PianoRoomView {
-public:
+  public:
     explicit View1(Game& g) : PianoRoomView(g, 1) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -131,11 +147,14 @@ protected:
         closeSub();
     }
 
-private:
+  private:
     void buildRoom(eng::Group& g) {
         auto& s = st();
         hotspotAt(g, {60, 260, 160, 340}, [this](double x, double y) { return middle(x, y); });
-        hotspot(g, {40, 100, 255, 315}, [this] { openSub(2); return Touch::Acted; });
+        hotspot(g, {40, 100, 255, 315}, [this] {
+            openSub(2);
+            return Touch::Acted;
+        });
         background(g, 1);
         key_ = centred(g, "key", 160, 380, 60, 60);
         pickKey(key_, keyID_statue, "word_stage11_15");
@@ -144,9 +163,12 @@ private:
 
     Touch middle(double x, double y) {
         if (x > 120 && x < 260) {
-            if (y <= 220) say("word_stage11_3_1");
-            else if (y < 270) openSub(3);
-            else say("word_stage11_3_2");
+            if (y <= 220)
+                say("word_stage11_3_1");
+            else if (y < 270)
+                openSub(3);
+            else
+                say("word_stage11_3_2");
             return Touch::Acted;
         }
         if (x <= 120 && y > 240) {
@@ -158,11 +180,15 @@ private:
 
     void buildKeyboard(eng::Group& g) {
         auto& s = st();
-        hotspot(g, {10, 310, 90, 180}, [this] { stand(); return Touch::Acted; });
+        hotspot(g, {10, 310, 90, 180}, [this] {
+            stand();
+            return Touch::Acted;
+        });
         background(g, 2);
         auto strip = centred(g, "note_" + lang(s), 160, 205, 320, 40);
         onTap(strip, saying("word_stage11_1_2"));
-        for (int n = 1; n <= 7; ++n) key(g, n, 45.0 * n - 20.5, 305, 45, 170, static_cast<Note>(n - 1));
+        for (int n = 1; n <= 7; ++n)
+            key(g, n, 45.0 * n - 20.5, 305, 45, 170, static_cast<Note>(n - 1));
         const double black_x[5] = {47, 92, 182, 227, 272};
         for (int n = 8; n <= 12; ++n) key(g, n, black_x[n - 8], 270, 20, 100, Black);
         centred(g, "blood", 210, 350, 220, 80);
@@ -218,7 +244,8 @@ private:
                 game.store->SAVE_STEP(5);
                 key_->visible = true;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -308,16 +335,17 @@ private:
 // ---- view 2: the chandelier, the picture and the note box ----------------------------------
 
 constexpr const char* kMiddleLines[2] = {"word_stage11_9_1", "word_stage11_9_2"};
-constexpr const char* kGroupLines[3] = {"word_stage11_16_1", "word_stage11_16_2", "word_stage11_16_3"};
+constexpr const char* kGroupLines[3] = {"word_stage11_16_1", "word_stage11_16_2",
+                                        "word_stage11_16_3"};
 constexpr const char* kNoteNames[2][7] = {{"C", "D", "E", "F", "G", "A", "B"},
                                           {"ド", "レ", "ミ", "ﾌｧ", "ソ", "ラ", "シ"}};
 constexpr std::array<int, 4> kBoxCode{3, 4, 6, 7};  // E F A B
 
 class View2 : public PianoRoomView {
-public:
+  public:
     explicit View2(Game& g) : PianoRoomView(g, 2) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -327,7 +355,7 @@ protected:
         tint_ = view().children().back();
     }
 
-private:
+  private:
     void buildRoom(eng::Group& g) {
         auto& s = st();
         hotspot(g, {40, 280, 210, 310}, [this] {
@@ -344,13 +372,19 @@ private:
                 return Touch::Acted;
             });
         }
-        hotspot(g, {60, 120, 170, 210}, [this] { openSub(2); return Touch::Acted; });
+        hotspot(g, {60, 120, 170, 210}, [this] {
+            openSub(2);
+            return Touch::Acted;
+        });
         hotspot(g, {110, 210, 330, 370}, saying("word_stage11_14"));
         background(g, 1);
 
         slot_ = centred(g, "emblem_1", 160, 160, 60, 60);
         slot_->alpha = s.item_flag[kEmblem] == 2 ? 1 : 0.1;
-        onTap(slot_, [this] { emblemSlot(); return Touch::Acted; });
+        onTap(slot_, [this] {
+            emblemSlot();
+            return Touch::Acted;
+        });
 
         // The picture stands aside only when the view is built after melody 2.
         const bool aside = counter(s, 3) != 0;
@@ -426,8 +460,9 @@ private:
         };
         const int names = lang(s) == "ja" ? 1 : 0;
         for (size_t k = 0; k < 4; ++k) {
-            auto t = eng::newText(&g, kNoteNames[names][dials_[k] - 1], 100 + 40.0 * static_cast<double>(k),
-                                  270, 40, 0, NAME_FONT.of(s.langSetting), 18);
+            auto t = eng::newText(&g, kNoteNames[names][dials_[k] - 1],
+                                  100 + 40.0 * static_cast<double>(k), 270, 40, 0,
+                                  NAME_FONT.of(s.langSetting), 18);
             t->align = eng::Align::Center;
             t->height = 24;
             t->color = {0.9f, 0.85f, 0.7f, 1};
@@ -473,12 +508,15 @@ private:
 // ---- view 3: the exit door ----------------------------------------------------------------
 
 class View3 : public RoomView {
-public:
+  public:
     explicit View3(Game& g) : RoomView(g, kRoom, 3) {}
 
-protected:
+  protected:
     void build() override {
-        hotspot(view(), {120, 260, 141, 411}, [this] { exitDoor(); return Touch::Acted; });
+        hotspot(view(), {120, 260, 141, 411}, [this] {
+            exitDoor();
+            return Touch::Acted;
+        });
         // The door's picture carries words, one per language.
         auto bg = eng::newImage(&view(), "stage11/img/bg/bg_3_1_" + lang(st()) + ".jpg", 320, 321);
         bg->anchor_x = bg->anchor_y = 0;

@@ -38,10 +38,10 @@ std::shared_ptr<eng::Sprite> twoFrames(eng::Group& g, const std::string& path, d
 // ---- view 1: the tap and the mirror ------------------------------------------------------
 
 class View1 : public RoomView {
-public:
+  public:
     explicit View1(Game& g) : RoomView(g, kRoom, 1) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -50,17 +50,24 @@ protected:
         hotspot(g, {130, 170, 150, 410}, saying("word_stage12_3_2"));
         hotspot(g, {190, 250, 370, 410}, saying("word_stage12_3_3"));
         hotspotAt(g, {30, 110, 290, 330}, [this](double x, double) {
-            if (x <= 70) say("word_stage12_4_1");
-            else tapRule();
+            if (x <= 70)
+                say("word_stage12_4_1");
+            else
+                tapRule();
             return Touch::Acted;
         });
         // Behind the mirror: reachable only where the mirror, moved aside, no longer lies.
-        hotspot(g, {201, 271, 210, 250}, [this] { openSub(2); return Touch::Acted; });
+        hotspot(g, {201, 271, 210, 250}, [this] {
+            openSub(2);
+            return Touch::Acted;
+        });
         background(g, 1);
         mirror_ = centred(g, obj("mirror"), 236, 209, 92, 142);
         onTap(mirror_, [this] {
-            if (counter(st(), 1) == 0) say("word_stage12_2");
-            else mirror_->x = mirror_->x == 236 ? 300 : 236;
+            if (counter(st(), 1) == 0)
+                say("word_stage12_2");
+            else
+                mirror_->x = mirror_->x == 236 ? 300 : 236;
             return Touch::Acted;
         });
         auto stopper = centred(g, obj("stopper"), 200, 210, 40, 40);
@@ -85,10 +92,11 @@ protected:
         auto& behind = sub(2);
         hotspot(behind, {80, 240, 270, 330}, saying("word_stage12_3_4"));
         background(behind, 2);
-        pickItem(centred(behind, "img/item/item_17.png", 200, 260, 60, 60), kBall, "word_stage12_5");
+        pickItem(centred(behind, "img/item/item_17.png", 200, 260, 60, 60), kBall,
+                 "word_stage12_5");
     }
 
-private:
+  private:
     void tapRule() {
         auto& s = st();
         int& water = counter(s, 2);
@@ -118,18 +126,23 @@ private:
 // ---- view 2: the exit door and the box ---------------------------------------------------
 
 class View2 : public RoomView {
-public:
+  public:
     explicit View2(Game& g) : RoomView(g, kRoom, 2) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
         auto& g = sub(1);
-        hotspot(g, {90, 230, 90, 370}, [this] { exitDoor(); return Touch::Acted; });
+        hotspot(g, {90, 230, 90, 370}, [this] {
+            exitDoor();
+            return Touch::Acted;
+        });
         hotspotAt(g, {15, 65, 270, 370}, [this](double, double y) {
-            if (y < 300) say("word_stage12_12");
-            else openSub(2);
+            if (y < 300)
+                say("word_stage12_12");
+            else
+                openSub(2);
             return Touch::Acted;
         });
         background(g, 1);
@@ -156,7 +169,7 @@ protected:
         closeSub();
     }
 
-private:
+  private:
     Touch boxFront() {
         if (counter(st(), 4) == 0) {
             say("word_stage12_11");
@@ -199,16 +212,19 @@ constexpr std::array<int, 3> kHot = {180, 225, 90};
 constexpr std::array<int, 6> kPanelCode = {3, 5, 9, 1, 2, 8};
 
 class View3 : public RoomView {
-public:
+  public:
     explicit View3(Game& g) : RoomView(g, kRoom, 3) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
         auto& s = st();
         auto& g = sub(1);
-        hotspot(g, {190, 240, 310, 360}, [this] { openSub(2); return Touch::Acted; });
+        hotspot(g, {190, 240, 310, 360}, [this] {
+            openSub(2);
+            return Touch::Acted;
+        });
         background(g, 1);
         small_panel_ = centred(g, obj("panel"), 215, counter(s, 3) > 0 ? 315 : 335, 50, 50);
         auto towel = twoFrames(g, obj("towel"), 100, 275, 100, 110, 1);
@@ -217,8 +233,10 @@ protected:
             auto t = wt.lock();
             if (!t || e.phase != eng::Phase::Ended) return false;
             const bool hanging = t->sequence() == "1";
-            if (e.y < (hanging ? 290 : 280)) say("word_stage12_9");
-            else t->setSequence(hanging ? "2" : "1");
+            if (e.y < (hanging ? 290 : 280))
+                say("word_stage12_9");
+            else
+                t->setSequence(hanging ? "2" : "1");
             return true;
         };
 
@@ -230,7 +248,10 @@ protected:
             auto d = centred(close, obj("dial"), 100 + 60.0 * static_cast<double>(i), 260, 60, 60);
             d->name = "dial" + std::to_string(i + 1);
             d->rotation = angles_[i];
-            onTap(d, [this, i] { turn(i); return Touch::Acted; });
+            onTap(d, [this, i] {
+                turn(i);
+                return Touch::Acted;
+            });
             dials_[i] = d;
         }
         panel_ = eng::newGroup(&close);
@@ -247,7 +268,7 @@ protected:
         for (double y : {225.0, 295.0}) bar(160, y, 210, 10);
     }
 
-private:
+  private:
     void bar(double cx, double cy, double w, double h) {
         auto r = eng::newRect(panel_.get(), cx, cy, w, h);
         r->fill = {0, 0, 0, 1};
@@ -303,16 +324,19 @@ private:
 // ---- view 4: the tub ---------------------------------------------------------------------
 
 class View4 : public RoomView {
-public:
+  public:
     explicit View4(Game& g) : RoomView(g, kRoom, 4) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
         auto& s = st();
         auto& g = sub(1);
-        hotspot(g, {60, 260, 90, 120}, [this] { openSub(2); return Touch::Acted; });
+        hotspot(g, {60, 260, 90, 120}, [this] {
+            openSub(2);
+            return Touch::Acted;
+        });
         hotspotAt(g, {0, 320, 220, 350}, [this](double x, double y) { return tub(x, y); });
         background(g, 1);
         ball_ = centred(g, obj("rubber_ball"), 45, 320, 50, 50);
@@ -347,7 +371,7 @@ protected:
         background(close, 2);
     }
 
-private:
+  private:
     void showKey() {
         key_->visible = st().item_flag[kAdditive] == 3 && st().key_flag[keyID_dining] == 0;
     }
@@ -387,10 +411,14 @@ private:
             }
             return Touch::Acted;
         }
-        if (x <= 60 && y <= 290) say("word_stage12_8_3");
-        else if (!water_->visible) say("word_stage12_7_1");
-        else if (counter(s, 3) != 2) say("word_stage12_7_2");
-        else say("word_stage12_7_3");
+        if (x <= 60 && y <= 290)
+            say("word_stage12_8_3");
+        else if (!water_->visible)
+            say("word_stage12_7_1");
+        else if (counter(s, 3) != 2)
+            say("word_stage12_7_2");
+        else
+            say("word_stage12_7_3");
         return Touch::Acted;
     }
 

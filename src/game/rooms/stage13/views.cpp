@@ -22,10 +22,10 @@ constexpr int kInSlot = 2, kInBox = 2;
 constexpr int kCentralKey = 4;
 
 class MusicBoxView : public RoomView {
-public:
+  public:
     MusicBoxView(Game& g, int view) : RoomView(g, kRoom, view) {}
 
-protected:
+  protected:
     int& step(int k) { return st().step[kRoom][k]; }
     int item(int n) { return st().item_flag[n]; }
     // Pictures only: the room's light level stays 0.
@@ -47,10 +47,10 @@ protected:
 // ---- view 1: the painting and its moon -------------------------------------------------------
 
 class View1 : public MusicBoxView {
-public:
+  public:
     explicit View1(Game& g) : MusicBoxView(g, 1) {}
 
-protected:
+  protected:
     // No sub-views, but the large painting has the down button.
     bool hasSubViews() const override { return true; }
 
@@ -71,7 +71,8 @@ protected:
         moon_->y = 180;
         moon_->alpha = 0.8;
         moon_->visible = step(kMusic) == 1;
-        anchorDrag(game, moon_, kMoonMin, kMoonMax, [this] { moonMoved(); }, Capture::No);
+        anchorDrag(
+            game, moon_, kMoonMin, kMoonMax, [this] { moonMoved(); }, Capture::No);
         auto drag = moon_->on_touch;
         moon_->on_touch = [this, drag](eng::TouchEvent& e) {
             if (e.phase == eng::Phase::Began) dragging_ = true;
@@ -87,7 +88,7 @@ protected:
         closeSub();
     }
 
-private:
+  private:
     void setLarge(bool large) {
         large_ = large;
         behind_->visible = large;
@@ -134,10 +135,10 @@ private:
 // ---- view 2: the rod, the music box and the slot ---------------------------------------------
 
 class View2 : public MusicBoxView {
-public:
+  public:
     explicit View2(Game& g) : MusicBoxView(g, 2) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -188,7 +189,7 @@ protected:
         slot_rod_close_->visible = item(kLongRod) == kInSlot;
     }
 
-private:
+  private:
     Touch open(int k) {
         openSub(k);
         return Touch::Acted;
@@ -263,10 +264,10 @@ private:
 // ---- view 3: the exit ------------------------------------------------------------------------
 
 class View3 : public MusicBoxView {
-public:
+  public:
     explicit View3(Game& g) : MusicBoxView(g, 3) {}
 
-protected:
+  protected:
     void build() override {
         auto& v = view();
         hotspot(v, {120, 260, 141, 411}, [this] {
@@ -281,10 +282,10 @@ protected:
 // ---- view 4: the floor, its two looks and key 4 ----------------------------------------------
 
 class View4 : public MusicBoxView {
-public:
+  public:
     explicit View4(Game& g) : MusicBoxView(g, 4) {}
 
-protected:
+  protected:
     // The look follows the moon when the view is built.
     int firstSub() const override { return moon_left_ ? 2 : 1; }
 
@@ -327,7 +328,7 @@ protected:
         pickItem(piece, kRodPiece2, "word_stage13_11");
     }
 
-private:
+  private:
     bool moon_left_ = false;
 };
 

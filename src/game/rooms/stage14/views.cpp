@@ -46,7 +46,8 @@ std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& name, doub
 }
 
 // A picture that answers on "ended" and lets no phase of the touch reach what lies beneath.
-void keepTouch(const std::shared_ptr<eng::DisplayObject>& o, std::function<void(double, double)> fn) {
+void keepTouch(const std::shared_ptr<eng::DisplayObject>& o,
+               std::function<void(double, double)> fn) {
     o->on_touch = [fn = std::move(fn)](eng::TouchEvent& e) {
         if (e.phase == eng::Phase::Ended) fn(e.x, e.y);
         return true;
@@ -55,10 +56,10 @@ void keepTouch(const std::shared_ptr<eng::DisplayObject>& o, std::function<void(
 
 // Everything a view of this room shares: the veil, the crystal switches.
 class Room14View : public RoomView {
-public:
+  public:
     Room14View(Game& g, int view) : RoomView(g, kRoom, view) {}
 
-protected:
+  protected:
     void veil() {
         lightOverlays(view(), true, false);
         veil_ = view().children().back();
@@ -102,10 +103,10 @@ constexpr int kPatternA[5] = {1, 0, 1, 0, 1};
 constexpr int kPatternB[5] = {1, 0, 1, 1, 0};
 
 class View1 : public Room14View {
-public:
+  public:
     explicit View1(Game& g) : Room14View(g, 1) {}
 
-protected:
+  protected:
     void build() override {
         auto& list = candleFlag(game);
         if (!list || st().old_scene_ID == "hall") list = std::array<int, 5>{};
@@ -135,7 +136,7 @@ protected:
         veil();
     }
 
-private:
+  private:
     void candle(double x) {
         auto& list = *candleFlag(game);
         const size_t i = x <= 100 ? 0 : x <= 140 ? 1 : x <= 180 ? 2 : x <= 220 ? 3 : 4;
@@ -152,7 +153,7 @@ private:
             say("word_stage14_2_3");
         }
         int& p = counter(st(), 1);
-        auto is = [&](const int (&pat)[5]) {
+        auto is = [&](const int(&pat)[5]) {
             for (size_t k = 0; k < 5; ++k)
                 if (list[k] != pat[k]) return false;
             return true;
@@ -177,10 +178,10 @@ private:
 // ---- view 2: the two doors and the card lock -------------------------------------------
 
 class View2 : public Room14View {
-public:
+  public:
     explicit View2(Game& g) : Room14View(g, 2) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -188,7 +189,10 @@ protected:
         auto& front = sub(1);
         hotspot(front, {85, 155, 260, 370}, [this] { return door(1, 2); });
         hotspot(front, {165, 235, 260, 370}, [this] { return door(2, 3); });
-        hotspot(front, {100, 220, 162, 248}, [this] { openSub(4); return Touch::Acted; });
+        hotspot(front, {100, 220, 162, 248}, [this] {
+            openSub(4);
+            return Touch::Acted;
+        });
         background(front, 1);
 
         auto& left = sub(2);
@@ -208,7 +212,8 @@ protected:
         hotspot(middle, {100, 220, 356, 396}, saying("word_stage14_1"));
         background(middle, 4);
         for (size_t i = 0; i < 3; ++i)
-            frames_[i] = centred(middle, "crystal_frame_" + std::to_string(i + 1), 160, 250, 140, 130);
+            frames_[i] =
+                centred(middle, "crystal_frame_" + std::to_string(i + 1), 160, 250, 140, 130);
         showFrames();
         crystal_ = centred(middle, "crystal", 160, 250, 140, 130);
         crystal_->visible = s.item_flag[kCrystal] == 0;
@@ -236,7 +241,7 @@ protected:
 
     void switched() override { showFrames(); }
 
-private:
+  private:
     Touch door(int bit, int sub_view) {
         if (counter(st(), 1) & bit) {
             openSub(sub_view);
@@ -247,9 +252,7 @@ private:
         return Touch::Acted;
     }
 
-    void showPass() {
-        pass_->alpha = counter(st(), 5) == 0 ? 0 : dark(st()) ? 1 : 0.05;
-    }
+    void showPass() { pass_->alpha = counter(st(), 5) == 0 ? 0 : dark(st()) ? 1 : 0.05; }
 
     Touch passPicture() {
         auto& s = st();
@@ -268,16 +271,18 @@ private:
 
     void showFrames() {
         const bool taken = st().item_flag[kCrystal] != 0;
-        for (size_t i = 0; i < 3; ++i) frames_[i]->visible = taken || switchOn(st(), static_cast<int>(i) + 1);
+        for (size_t i = 0; i < 3; ++i)
+            frames_[i]->visible = taken || switchOn(st(), static_cast<int>(i) + 1);
     }
 
     // Right, left, top, bottom, top (buttons 2, 4, 1, 3, 1); button 2 always starts again.
     void card(int b) {
         game.playSounds(setSE, "SE");
         if (counter(st(), 4) != 0) return;
-        if (b == 2) tracker_ = 1;
-        else if ((b == 4 && tracker_ == 1) || (b == 1 && tracker_ == 2) || (b == 3 && tracker_ == 3) ||
-                 (b == 1 && tracker_ == 4))
+        if (b == 2)
+            tracker_ = 1;
+        else if ((b == 4 && tracker_ == 1) || (b == 1 && tracker_ == 2) ||
+                 (b == 3 && tracker_ == 3) || (b == 1 && tracker_ == 4))
             ++tracker_;
         if (tracker_ != 5) return;
         game.playSounds(getSE, "SE");
@@ -294,17 +299,26 @@ private:
 // ---- view 3: the exit and the light switch ---------------------------------------------
 
 class View3 : public Room14View {
-public:
+  public:
     explicit View3(Game& g) : Room14View(g, 3) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
         auto& front = sub(1);
-        hotspot(front, {120, 260, 141, 411}, [this] { exitDoor(); return Touch::Acted; });
-        hotspot(front, {115, 175, 275, 335}, [this] { openSub(2); return Touch::Acted; });
-        hotspot(front, {60, 120, 200, 260}, [this] { lightSwitch(); return Touch::Acted; });
+        hotspot(front, {120, 260, 141, 411}, [this] {
+            exitDoor();
+            return Touch::Acted;
+        });
+        hotspot(front, {115, 175, 275, 335}, [this] {
+            openSub(2);
+            return Touch::Acted;
+        });
+        hotspot(front, {60, 120, 200, 260}, [this] {
+            lightSwitch();
+            return Touch::Acted;
+        });
         background(front, 1);
         lattice_ = centred(front, "lattice", 90, 235, 60, 90);
         lattice_->visible = counter(st(), 4) == 0;
@@ -326,14 +340,17 @@ protected:
         if (buttons_allowed_) game.visible_leftBtn_rightBtn(true, true);
     }
 
-private:
+  private:
     // Form 1 may not turn away in the dark; form 2 and the light give the view buttons back.
     void darkRule() {
         const int form = st().chara_flag;
         bool allow = buttons_allowed_;
-        if (!dark(st())) allow = true;
-        else if (form == 2) allow = true;
-        else if (form == 1) allow = false;
+        if (!dark(st()))
+            allow = true;
+        else if (form == 2)
+            allow = true;
+        else if (form == 1)
+            allow = false;
         if (allow == buttons_allowed_) return;
         buttons_allowed_ = allow;
         // In the zoom the down button gives them back when it is pressed.
@@ -371,10 +388,10 @@ private:
 constexpr double kHang = 160, kAside = -20, kPictureY = 225;
 
 class View4 : public Room14View {
-public:
+  public:
     explicit View4(Game& g) : Room14View(g, 4) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -393,7 +410,10 @@ protected:
         onTap(left_bg, saying("word_stage14_9"));
 
         auto& pic = sub(3);
-        hotspot(pic, {120, 200, 335, 365}, [this] { store(); return Touch::Acted; });
+        hotspot(pic, {120, 200, 335, 365}, [this] {
+            store();
+            return Touch::Acted;
+        });
         background(pic, 3);
         crystalSwitch(pic, 1, 160, kPictureY);
         if (counter(s, 3) < 2) {
@@ -405,7 +425,7 @@ protected:
         veil();
     }
 
-private:
+  private:
     Touch open(int k) {
         stopShake();
         picture_->x = kHang;
@@ -500,14 +520,16 @@ private:
         // The answer may come after the view is gone: it then only hides the mask.
         std::weak_ptr<eng::Group> alive = viewPtr();
         Game& g = game;
-        engine().alerts.show("", g.getString("alert_app_2"), {g.getString("OK"), g.getString("Cancel")},
+        engine().alerts.show("", g.getString("alert_app_2"),
+                             {g.getString("OK"), g.getString("Cancel")},
                              [this, &g, alive](const eng::AlertResult& a) {
                                  g.maskHide();
                                  if (!a.dismissed && a.index == 1) {
                                      g.openStorePage(g.options.more_apps_page);
                                      return;
                                  }
-                                 if (alive.expired() || g.engine.scenes.current() != sceneName()) return;
+                                 if (alive.expired() || g.engine.scenes.current() != sceneName())
+                                     return;
                                  if (!a.dismissed && a.index == 2) say("word_stage14_12");
                              });
     }

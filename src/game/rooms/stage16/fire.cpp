@@ -12,7 +12,7 @@ namespace {
 constexpr int kFade = 5000;
 
 class View3 : public RoomView {
-public:
+  public:
     View3(Game& g, Fire& fire) : RoomView(g, kRoom, 3), fire_(fire) {}
 
     // Fire layer n (2..4): each larger and lower than the last, every other one mirrored.
@@ -31,11 +31,15 @@ public:
         return f;
     }
 
-protected:
+  protected:
     void build() override {
         auto& v = view();
-        hotspot(v, {105, 215, 100, 260}, [this] { exitDoor(); return Touch::Acted; });
-        for (double x0 : {50.0, 210.0}) hotspot(v, {x0, x0 + 60, 200, 280}, [this] { return wall(); });
+        hotspot(v, {105, 215, 100, 260}, [this] {
+            exitDoor();
+            return Touch::Acted;
+        });
+        for (double x0 : {50.0, 210.0})
+            hotspot(v, {x0, x0 + 60, 200, 280}, [this] { return wall(); });
         background(v, 1);
         auto lit = object(v, "fire_1", 0, 90, 320, 321);
         lit->visible = light(st()) >= 1;
@@ -47,11 +51,13 @@ protected:
         fire_.arrive();
     }
 
-private:
+  private:
     Touch wall() {
         const int l = light(st());
-        if (l == 0) say("word_stage16_3_1");
-        else if (l == 1) say("word_stage16_3_2");
+        if (l == 0)
+            say("word_stage16_3_1");
+        else if (l == 1)
+            say("word_stage16_3_2");
         return Touch::Acted;
     }
 
@@ -176,7 +182,8 @@ void Fire::removeFullFire() {
 }
 
 void registerFireView(Game& g, const std::shared_ptr<Fire>& fire) {
-    g.registerScene("stage16.view3", [fire](Game& gm) { return std::make_unique<View3>(gm, *fire); });
+    g.registerScene("stage16.view3",
+                    [fire](Game& gm) { return std::make_unique<View3>(gm, *fire); });
 }
 
 }  // namespace ostrel::rooms::stage16

@@ -28,15 +28,15 @@ Lid makeLid(eng::Group& g, int open);
 
 // The timed run through the fire: `step[16][3]` counts its beats.
 class Fire {
-public:
+  public:
     explicit Fire(Game& g) : g_(g) {}
-    void open();          // the gate's start, and the follow-up of the fire's first line
-    void step();          // one fire step, while the room is 16 and the fire runs
-    void arrive();        // view 3 built while the fire runs
-    void askPassage();    // the gate while the fire runs
+    void open();        // the gate's start, and the follow-up of the fire's first line
+    void step();        // one fire step, while the room is 16 and the fire runs
+    void arrive();      // view 3 built while the fire runs
+    void askPassage();  // the gate while the fire runs
     bool burning() const;
 
-private:
+  private:
     void pass();  // "OK" at the gate: into room 17
     void end();   // the fire wins
     void stopFade();

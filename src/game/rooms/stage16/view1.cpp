@@ -35,10 +35,10 @@ std::shared_ptr<eng::Text> nameText(eng::Group& g, const std::string& s, double 
 }
 
 class View1 : public RoomView {
-public:
+  public:
     View1(Game& g, Fire& fire) : RoomView(g, kRoom, 1), fire_(fire) {}
 
-protected:
+  protected:
     bool hasSubViews() const override { return true; }
 
     void build() override {
@@ -92,7 +92,7 @@ protected:
         go(1);
     }
 
-private:
+  private:
     // Every change of sub-view after the build: the lids and the per-visit states follow it.
     void go(int k) {
         const int from = shownSub();
@@ -123,8 +123,14 @@ private:
     // ---- sub-view 1 ----
     void buildMain(eng::Group& g) {
         hotspot(g, {100, 220, 130, 250}, [this] { return gate(); });
-        hotspot(g, {10, 70, 150, 270}, [this] { enterSub(2); return Touch::Acted; });
-        hotspot(g, {250, 310, 150, 270}, [this] { enterSub(3); return Touch::Acted; });
+        hotspot(g, {10, 70, 150, 270}, [this] {
+            enterSub(2);
+            return Touch::Acted;
+        });
+        hotspot(g, {250, 310, 150, 270}, [this] {
+            enterSub(3);
+            return Touch::Acted;
+        });
         background(g, 1);
         memoSpot(object(g, "memo", 130, 350, 60, 60), kMemo);
     }
@@ -145,16 +151,25 @@ private:
     }
 
     void buildCoffin(eng::Group& g, int inside) {
-        hotspot(g, {120, 200, 170, 250}, [this, inside] { go(inside); return Touch::Acted; });
+        hotspot(g, {120, 200, 170, 250}, [this, inside] {
+            go(inside);
+            return Touch::Acted;
+        });
         background(g, inside - 2);
     }
 
     // ---- sub-view 4: the number grid ----
     void buildGrid(eng::Group& g) {
-        hotspot(g, {25, 295, 100, 160}, [this] { say("word_stage16_6_4"); return Touch::Acted; });
+        hotspot(g, {25, 295, 100, 160}, [this] {
+            say("word_stage16_6_4");
+            return Touch::Acted;
+        });
         for (int c = 1; c <= 9; ++c) {
             const double x = 110 + 50.0 * ((c - 1) % 3), y = 200 + 50.0 * ((c - 1) / 3);
-            hotspot(g, {x - 25, x + 25, y - 25, y + 25}, [this, c] { cell(c); return Touch::Acted; });
+            hotspot(g, {x - 25, x + 25, y - 25, y + 25}, [this, c] {
+                cell(c);
+                return Touch::Acted;
+            });
         }
         background(g, 4);
         centred(g, "stage16/img/object/hint_num_3.png", 160, 125, 270, 70);
@@ -164,8 +179,10 @@ private:
             t->name = "cell_" + std::to_string(c);
             cells_[static_cast<size_t>(c - 1)] = t;
         }
-        if (light(st()) == 0) blankGrid();
-        else showAnswer();
+        if (light(st()) == 0)
+            blankGrid();
+        else
+            showAnswer();
     }
 
     std::string& cellText(int c) { return cells_[static_cast<size_t>(c - 1)]->text; }
@@ -176,7 +193,8 @@ private:
     }
 
     void showAnswer() {
-        for (size_t d = 0; d < kAnswerCells.size(); ++d) cellText(kAnswerCells[d]) = std::to_string(d + 1);
+        for (size_t d = 0; d < kAnswerCells.size(); ++d)
+            cellText(kAnswerCells[d]) = std::to_string(d + 1);
     }
 
     void cell(int c) {
@@ -186,8 +204,10 @@ private:
             return;
         }
         if (light(s) == 1) {
-            if (s.chara_flag == 1) say("word_stage16_5_1");
-            else if (s.chara_flag == 2) askPutOut();
+            if (s.chara_flag == 1)
+                say("word_stage16_5_1");
+            else if (s.chara_flag == 2)
+                askPutOut();
             return;
         }
         game.playSounds(setSE, "SE");
@@ -218,21 +238,21 @@ private:
     }
 
     void askPutOut() {
-        put_out_ = engine().alerts.show(
-            "", game.getString("word_stage16_5_3"), {game.getString("OK"), game.getString("Cancel")},
-            [this](const eng::AlertResult& a) {
-                put_out_ = {};
-                game.maskHide();
-                if (a.dismissed || a.index != 1) return;
-                say("word_stage16_5_2");
-                game.playSounds(getSE, "SE");
-                game.playSounds(fireSE, "SE");
-                blankGrid();
-                st().brifhtLevel_stage[kRoom] = 0;
-                showLight();
-                game.visible_header(true);
-                game.store->SAVE_EVENT({8});
-            });
+        put_out_ = engine().alerts.show("", game.getString("word_stage16_5_3"),
+                                        {game.getString("OK"), game.getString("Cancel")},
+                                        [this](const eng::AlertResult& a) {
+                                            put_out_ = {};
+                                            game.maskHide();
+                                            if (a.dismissed || a.index != 1) return;
+                                            say("word_stage16_5_2");
+                                            game.playSounds(getSE, "SE");
+                                            game.playSounds(fireSE, "SE");
+                                            blankGrid();
+                                            st().brifhtLevel_stage[kRoom] = 0;
+                                            showLight();
+                                            game.visible_header(true);
+                                            game.store->SAVE_EVENT({8});
+                                        });
     }
 
     // ---- sub-view 5: the sliding puzzle ----
@@ -254,7 +274,10 @@ private:
             Tile& t = tiles_[static_cast<size_t>(k - 1)];
             t.back = eng::newImage(&g, "stage16/img/object/panel_bg.jpg", 50, 50);
             t.back->name = "tile_" + std::to_string(k);
-            onTap(t.back, [this, k] { tileTouch(k); return Touch::Acted; });
+            onTap(t.back, [this, k] {
+                tileTouch(k);
+                return Touch::Acted;
+            });
             t.piece = eng::newSprite(&g, "stage16/img/object/panel_img.jpg", 80, 80, 5, 25);
             t.piece->sequences["1"] = {{k}, 0, 1};
             t.piece->setSequence("1");
@@ -270,7 +293,8 @@ private:
     }
 
     void button(eng::Group& g, const std::string& label, double x, std::function<void()> fn) {
-        eng::ButtonSpec spec{"stage16/img/object/panel_bg.jpg", "stage16/img/object/panel_bg.jpg", 50, 30};
+        eng::ButtonSpec spec{"stage16/img/object/panel_bg.jpg", "stage16/img/object/panel_bg.jpg",
+                             50, 30};
         spec.label = label;
         spec.font = NAME_FONT.en;
         spec.font_size = 16;
@@ -285,15 +309,16 @@ private:
     void place(int k, bool glide) {
         Tile& t = tiles_[static_cast<size_t>(k - 1)];
         const double x = tileX(cells()[k]), y = tileY(cells()[k]);
-        for (const eng::ObjPtr& o : {eng::ObjPtr(t.back), eng::ObjPtr(t.piece), eng::ObjPtr(t.number)}) {
+        for (const eng::ObjPtr& o :
+             {eng::ObjPtr(t.back), eng::ObjPtr(t.piece), eng::ObjPtr(t.number)}) {
             if (!glide) {
                 engine().tweens.cancelObject(o.get());
                 o->x = x;
                 o->y = y;
             } else {
                 engine().tweens.cancelObject(o.get());  // a tile touched again glides back
-                anim(o, eng::TweenTo{.x = x, .y = y}, 500, 0, o == t.back ? [this] { solvedCheck(); }
-                                                                           : std::function<void()>{});
+                anim(o, eng::TweenTo{.x = x, .y = y}, 500, 0,
+                     o == t.back ? [this] { solvedCheck(); } : std::function<void()>{});
             }
         }
     }
@@ -353,7 +378,8 @@ private:
     }
 
     void showNumbers(bool v) {
-        for (int k = 1; k <= panel_count; ++k) tiles_[static_cast<size_t>(k - 1)].number->visible = v && k != kGap;
+        for (int k = 1; k <= panel_count; ++k)
+            tiles_[static_cast<size_t>(k - 1)].number->visible = v && k != kGap;
     }
 
     void hint() {
@@ -389,6 +415,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GameScene> makeView1(Game& g, Fire& fire) { return std::make_unique<View1>(g, fire); }
+std::unique_ptr<GameScene> makeView1(Game& g, Fire& fire) {
+    return std::make_unique<View1>(g, fire);
+}
 
 }  // namespace ostrel::rooms::stage16

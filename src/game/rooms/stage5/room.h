@@ -29,10 +29,10 @@ constexpr int kCandle = 1, kPadlockKey = 2, kPadlock = 3;
 constexpr int kEventStep = 4, kAfterEvent = 5;
 
 class WarehouseView : public RoomView {
-public:
+  public:
     WarehouseView(Game& g, int view) : RoomView(g, kRoom, view) {}
 
-protected:
+  protected:
     int& step(int k) { return st().step[kRoom][k]; }
     bool dark() { return st().brifhtLevel_stage[kRoom] == 0; }
     bool eventUnderWay() { return st().game_step == kEventStep; }

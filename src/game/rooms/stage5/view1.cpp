@@ -21,10 +21,10 @@ constexpr double kShakeStep = 100, kShakeWidth = 10;
 constexpr int kShakeMoves = 7;
 
 class View1 : public WarehouseView {
-public:
+  public:
     explicit View1(Game& g) : WarehouseView(g, 1) {}
 
-protected:
+  protected:
     void build() override {
         auto& v = view();
         // Spots beneath the pictures; the left of the stand lies over the stand.
@@ -45,10 +45,11 @@ protected:
         treasure_->xscale = treasure_->yscale = 0.5;
         treasure_->x = 160;
         treasure_->y = 320;
-        for (int f = kLocked; f <= kOpened; ++f) treasure_->sequences[std::to_string(f)] = {{f}, 100, 1};
-        showTreasure(st().game_step >= kEventStep                                ? kOpened
+        for (int f = kLocked; f <= kOpened; ++f)
+            treasure_->sequences[std::to_string(f)] = {{f}, 100, 1};
+        showTreasure(st().game_step >= kEventStep                            ? kOpened
                      : st().item_flag[kPadlock] != 0 || step(1) == kUnlocked ? kOpenLock
-                                                                                 : kLocked);
+                                                                             : kLocked);
         onTap(treasure_, [this] { return treasureBox(); });
 
         padlock_ = object(v, "padlock", 130, 350, 60, 60);
@@ -67,10 +68,11 @@ protected:
         game.setCallback("getTransDrug_1", owner(), [this] { getTransDrug_1(); });
     }
 
-private:
+  private:
     bool candleOnStand() { return st().item_flag[kCandle] == 2; }
     bool padlockShown() {
-        return st().item_flag[kPadlock] == 0 && (step(1) == kUnlocked || st().game_step >= kEventStep);
+        return st().item_flag[kPadlock] == 0 &&
+               (step(1) == kUnlocked || st().game_step >= kEventStep);
     }
     void showTreasure(int frame) {
         treasure_->setSequence(std::to_string(frame));
@@ -143,7 +145,9 @@ private:
                 game.getNotebook(8);
                 game.setMaskFlag(next);
                 break;
-            case 3: sayThen("word_stage5_16", next); break;
+            case 3:
+                sayThen("word_stage5_16", next);
+                break;
             case 4: {
                 game.playSounds(getSE, "SE");
                 auto& arrow = *game.overlay->arrow;  // over the form button
@@ -155,18 +159,23 @@ private:
                 sayThen("word_howto_transDrug", next, 2);
                 break;
             }
-            case 5: darkness(); break;
+            case 5:
+                darkness();
+                break;
             case 6:
                 game.playSounds(downSE, "SE");
                 shake_moves_ = 0;
                 displayRight();
                 break;
-            case 7: sayThen("word_stage5_18", next); break;
+            case 7:
+                sayThen("word_stage5_18", next);
+                break;
             case kWaitForDoorView:
                 // The event goes on when the player reaches the door's view.
                 game.visible_leftBtn_rightBtn(true, true);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 

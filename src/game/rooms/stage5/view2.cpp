@@ -13,10 +13,10 @@ constexpr int kShut = 1, kFull = 2, kEmpty = 3;
 constexpr std::array<int, 4> kCode = {1, 6, 8, 2};
 
 class View2 : public WarehouseView {
-public:
+  public:
     explicit View2(Game& g) : WarehouseView(g, 2) {}
 
-protected:
+  protected:
     void build() override {
         auto& v = view();
         // The tap band of the dial lies over the box spot and takes its touches.
@@ -28,14 +28,15 @@ protected:
         for (int k = kShut; k <= kEmpty; ++k) background(sub(k), k);
         // Smaller and closer than the other rooms' dials.
         for (int k = 0; k < 4; ++k) {
-            digits_[k] = customNumber::create(&sub(kShut), 100.0 + 40 * k, 270, 10, 18, 9, "013", true);
+            digits_[k] =
+                customNumber::create(&sub(kShut), 100.0 + 40 * k, 270, 10, 18, 9, "013", true);
             digits_[k]->setRenewNumber(0);
         }
         veil(v);
         open(step(2) == kCodeOpen);
     }
 
-private:
+  private:
     void open(bool is_open) {
         band_->visible = !is_open;
         showSub(!is_open ? kShut : st().item_flag[kPadlockKey] != 0 ? kEmpty : kFull);
@@ -56,13 +57,17 @@ private:
 
     Touch boxSpot() {
         switch (shownSub()) {
-            case kShut: say("word_stage5_13_1"); break;
+            case kShut:
+                say("word_stage5_13_1");
+                break;
             case kFull:
                 say("word_stage5_14");
                 showSub(kEmpty);
                 game.getItem(kPadlockKey);
                 break;
-            default: say("word_stage5_10_1"); break;
+            default:
+                say("word_stage5_10_1");
+                break;
         }
         return Touch::Acted;
     }

@@ -20,10 +20,10 @@ constexpr int kEnemyGameOver = 1;
 constexpr int kApproach = 9, kDrinkPrompt = 10, kDrink = 11;
 
 class View3 : public WarehouseView {
-public:
+  public:
     explicit View3(Game& g) : WarehouseView(g, 3) {}
 
-protected:
+  protected:
     void build() override {
         auto& v = view();
         hotspot(v, {90, 230, 120, 360}, [this] {
@@ -33,9 +33,12 @@ protected:
         for (int k = kLit; k <= kDark; ++k) {
             auto bg = background(sub(k), k);
             onTapAt(bg, [this](double x, double) {
-                if (x < 80) say("word_stage5_1");
-                else if (x > 240) sayLight();
-                else return Touch::Pass;
+                if (x < 80)
+                    say("word_stage5_1");
+                else if (x > 240)
+                    sayLight();
+                else
+                    return Touch::Pass;
                 return Touch::Acted;
             });
         }
@@ -67,7 +70,7 @@ protected:
         bob_ = {};
     }
 
-private:
+  private:
     Touch enemyTap() {
         if (eventUnderWay() && enemy_flag_ != kStill)
             say(st().itemSelect_flag == 0 ? "word_stage5_20" : "word_stage5_21");
@@ -91,7 +94,8 @@ private:
 
     void approach() {
         growth_ = anim(enemy_, eng::TweenTo{.xscale = 2.5, .yscale = 2.5}, kApproachMs, 0, [this] {
-            growth_ = anim(enemy_, eng::TweenTo{.xscale = 5, .yscale = 5}, kLastMs, 0, [this] { tooLate(); });
+            growth_ = anim(enemy_, eng::TweenTo{.xscale = 5, .yscale = 5}, kLastMs, 0,
+                           [this] { tooLate(); });
         });
     }
 
@@ -104,19 +108,21 @@ private:
     }
 
     void drinkAlert() {
-        drink_alert_ = engine().alerts.show(
-            "", game.getString("word_stage5_22"), {game.getString("word_stage5_23"), game.getString("Cancel")},
-            [this](const eng::AlertResult& r) {
-                if (r.dismissed) return;  // the enemy came first: no button acts
-                game.maskHide();
-                if (r.index == 1) {
-                    game.stopSounds(kisyuBGM, "BGM");
-                    getTransDrug_2();
-                } else {
-                    // The counter stays at 10: the form button asks again.
-                    say("word_stage5_24");
-                }
-            });
+        drink_alert_ =
+            engine().alerts.show("", game.getString("word_stage5_22"),
+                                 {game.getString("word_stage5_23"), game.getString("Cancel")},
+                                 [this](const eng::AlertResult& r) {
+                                     if (r.dismissed)
+                                         return;  // the enemy came first: no button acts
+                                     game.maskHide();
+                                     if (r.index == 1) {
+                                         game.stopSounds(kisyuBGM, "BGM");
+                                         getTransDrug_2();
+                                     } else {
+                                         // The counter stays at 10: the form button asks again.
+                                         say("word_stage5_24");
+                                     }
+                                 });
     }
 
     void drink() {
@@ -164,9 +170,10 @@ private:
             int pos;
         };
         static const Line kDialogue[] = {
-            {"word_stage5_25", 1}, {"word_stage5_26", 1}, {"word_stage5_27", 2}, {"word_stage5_28", 1},
-            {"word_stage5_29", 2}, {"word_stage5_30", 1}, {"word_stage5_31", 2}, {"word_stage5_32", 2},
-            {"word_stage5_33", 2}, {"word_stage5_34", 1}, {"word_stage5_35", 1}, {"word_stage5_36", 1},
+            {"word_stage5_25", 1}, {"word_stage5_26", 1}, {"word_stage5_27", 2},
+            {"word_stage5_28", 1}, {"word_stage5_29", 2}, {"word_stage5_30", 1},
+            {"word_stage5_31", 2}, {"word_stage5_32", 2}, {"word_stage5_33", 2},
+            {"word_stage5_34", 1}, {"word_stage5_35", 1}, {"word_stage5_36", 1},
         };
         switch (beat) {
             case kApproach:
@@ -182,11 +189,14 @@ private:
                 game.playSounds(getSE, "SE");
                 drinkAlert();
                 return;
-            case kDrink: drink(); return;
+            case kDrink:
+                drink();
+                return;
             case kLastBeat + 1:
                 game.timed_event_running = false;  // over
                 return;
-            default: break;
+            default:
+                break;
         }
         if (beat < kDrink + 1 || beat > kLastBeat) return;
         if (beat == kDrink + 1) game.playSounds(getSE, "SE");  // the frame has made her form 2

@@ -9,10 +9,10 @@ namespace {
 constexpr int kLying = 1, kTaken = 2, kDarkLook = 3;
 
 class View4 : public WarehouseView {
-public:
+  public:
     explicit View4(Game& g) : WarehouseView(g, 4) {}
 
-protected:
+  protected:
     void build() override {
         auto& v = view();
         hotspot(v, {0, 80, 231, 411}, [this] {

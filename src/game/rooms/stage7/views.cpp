@@ -18,7 +18,6 @@ constexpr int kSetIn = 2;   // item 32 while it sits in the device's socket
 // step[7][2]: 0 nothing opened, 1 the dial solved, 2 the order lock solved.
 constexpr int kDialSolved = 1, kLockOpen = 2;
 
-
 class Room7View : public RoomView {
   public:
     Room7View(Game& g, int view) : RoomView(g, 7, view) {}
@@ -88,7 +87,10 @@ class View1 : public Room7View {
             auto s = eng::ButtonSpec::picture("stage9/img/object/directionBtn_off.png",
                                               "stage9/img/object/directionBtn_on.png", 60, 60,
                                               "orderBtn" + std::to_string(k));
-            auto b = eng::Button::make(engine(), &device, s, k == 1 ? 80 : k == 2 ? 240 : 160,
+            auto b = eng::Button::make(engine(), &device, s,
+                                       k == 1   ? 80
+                                       : k == 2 ? 240
+                                                : 160,
                                        k == 3 ? 340 : 200);
             b->on_release = [this, k](eng::Button&) { press(k); };
             buttons_[static_cast<size_t>(k - 1)] = b;

@@ -185,9 +185,9 @@ class View1 : public RoomView {
         for (const Arrow& a :
              {Arrow{"arrow_up", 160, 175, 0}, Arrow{"arrow_right", 245, 260, 90},
               Arrow{"arrow_down", 160, 345, 180}, Arrow{"arrow_left", 75, 260, 270}}) {
-            auto spec = eng::ButtonSpec::picture("stage9/img/object/directionBtn_off.png",
-                                                 "stage9/img/object/directionBtn_on.png", 60, 60,
-                                                 a.id);
+            auto spec =
+                eng::ButtonSpec::picture("stage9/img/object/directionBtn_off.png",
+                                         "stage9/img/object/directionBtn_on.png", 60, 60, a.id);
             auto b = eng::Button::make(engine(), &g, spec, a.x, a.y);
             b->rotation = a.turn;
             const std::string dir = a.id;

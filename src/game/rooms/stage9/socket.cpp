@@ -221,9 +221,9 @@ class View5 : public RoomView {
 
   private:
     void button(eng::Group& g, const std::string& kind, double x) {
-        auto spec = eng::ButtonSpec::picture("stage9/img/object/" + kind + "Btn_off.png",
-                                             "stage9/img/object/" + kind + "Btn_on.png", 40, 40,
-                                             kind);
+        auto spec =
+            eng::ButtonSpec::picture("stage9/img/object/" + kind + "Btn_off.png",
+                                     "stage9/img/object/" + kind + "Btn_on.png", 40, 40, kind);
         auto b = eng::Button::make(engine(), &g, spec, x, 248);
         const bool sun = kind == "sun";
         b->on_release = [this, sun](eng::Button&) { press(sun); };

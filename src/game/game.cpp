@@ -41,7 +41,7 @@ Game::~Game() {
     engine.event_scope = nullptr;
     engine.scenes.on_discard = nullptr;
     engine.releaseOwner(frame_owner);
-    overlay.reset();
+    overlay_.reset();
 }
 
 void Game::loadFrame() {
@@ -59,36 +59,43 @@ void Game::loadFrame() {
 }
 
 void Game::buildOverlay() {
-    if (!overlay) overlay = std::make_unique<Overlay>(*this);
+    if (!overlay_) overlay_ = std::make_unique<Overlay>(*this);
 }
 
-void Game::wordOpen(const std::string& text, int pos) { overlay->wordOpen(text, pos); }
-void Game::setWordFlag(const std::string& key) { overlay->word_flag = key; }
-const std::string& Game::wordFlag() const { return overlay->word_flag; }
-void Game::wordClear() { overlay->wordClear(); }
+void Game::wordOpen(const std::string& text, int pos) { overlay_->wordOpen(text, pos); }
+void Game::setWordFlag(const std::string& key) { overlay_->word_flag = key; }
+const std::string& Game::wordFlag() const { return overlay_->word_flag; }
+void Game::wordClear() { overlay_->wordClear(); }
 void Game::maskTrue(double r, double g, double b, double alpha) {
-    overlay->maskTrue(r, g, b, alpha);
+    overlay_->maskTrue(r, g, b, alpha);
 }
-void Game::maskHide() { overlay->mask->visible = false; }
-void Game::setMaskFlag(const std::string& key) { overlay->mask_flag = key; }
-const std::string& Game::maskFlag() const { return overlay->mask_flag; }
-void Game::visible_header(bool v) { overlay->visible_header(v); }
-void Game::visible_chara(bool v) { overlay->visible_chara(v); }
-void Game::visible_itemBtn(bool v) { overlay->visible_itemBtn(v); }
-void Game::visible_leftBtn_rightBtn(bool l, bool r) { overlay->visible_leftBtn_rightBtn(l, r); }
-void Game::notebookOpenClose(bool open) { overlay->notebookOpenClose(open); }
-void Game::keyMenuOpenClose(bool open) { overlay->keyMenuOpenClose(open); }
-void Game::itemMenuOpenClose(bool open) { overlay->itemMenuOpenClose(open); }
-void Game::getNotebook(int memo) { overlay->getNotebook(memo); }
-void Game::getItem(int item, bool write) { overlay->getItem(item, write); }
-void Game::poemStop() { overlay->poemStop(); }
+void Game::maskHide() { overlay_->mask->visible = false; }
+void Game::setMaskFlag(const std::string& key) { overlay_->mask_flag = key; }
+const std::string& Game::maskFlag() const { return overlay_->mask_flag; }
+void Game::visible_header(bool v) { overlay_->visible_header(v); }
+void Game::visible_chara(bool v) { overlay_->visible_chara(v); }
+void Game::visible_itemBtn(bool v) { overlay_->visible_itemBtn(v); }
+void Game::visible_leftBtn_rightBtn(bool l, bool r) { overlay_->visible_leftBtn_rightBtn(l, r); }
+void Game::notebookOpenClose(bool open) { overlay_->notebookOpenClose(open); }
+void Game::keyMenuOpenClose(bool open) { overlay_->keyMenuOpenClose(open); }
+void Game::itemMenuOpenClose(bool open) { overlay_->itemMenuOpenClose(open); }
+void Game::getNotebook(int memo) { overlay_->getNotebook(memo); }
+void Game::getItem(int item, bool write) { overlay_->getItem(item, write); }
+void Game::poemStop() { overlay_->poemStop(); }
 void Game::settleFormChange() { state.chara_flag = settledForm(state.chara_flag); }
-void Game::lostItem(int item, int state) { overlay->lostItem(item, state); }
+void Game::lostItem(int item, int state) { overlay_->lostItem(item, state); }
+void Game::backFromHint() { overlay_->backFromHint(); }
+const std::shared_ptr<eng::Sprite>& Game::chara() const { return overlay_->chara; }
+const std::shared_ptr<eng::Image>& Game::arrow() const { return overlay_->arrow; }
+const std::array<std::shared_ptr<eng::Image>, 40>& Game::itemSelect() const {
+    return overlay_->itemSelect;
+}
+const std::shared_ptr<eng::Rect>& Game::mask() const { return overlay_->mask; }
 
 void Game::leavePlay() {
     settleFormChange();
     engine.alerts.closeOwner(frame_owner);
-    if (overlay) overlay->closeAll();  // the poem with it
+    if (overlay_) overlay_->closeAll();  // the poem with it
     timed_event_running = false;
     engine.cancelTouches();
 }

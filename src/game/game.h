@@ -51,6 +51,9 @@ struct GameOptions {
 
 class Game;
 class Overlay;
+namespace testing {
+struct Harness;
+}
 
 // A scene of the game: the engine's scene with the game context at hand.
 class GameScene : public eng::Scene {
@@ -77,8 +80,6 @@ class Game {
     std::unique_ptr<SaveStore> store;
     // The callbacks that built scenes offer the frame; a scene's go when it is discarded.
     RoomCallbacks callbacks;
-    // The overlay above every scene; built by the frame load.
-    std::unique_ptr<Overlay> overlay;
     // Set by a room while a timed event runs that leaving for the hints would cut off.
     bool timed_event_running = false;
     // The owner of the frame's own alerts (the poem's, the notebook's hint choice): the way
@@ -157,6 +158,13 @@ class Game {
     // form it leads to, without its line or save.
     void poemStop();
     void settleFormChange();
+    // Starts what the hint visit held back, once the player is back in play.
+    void backFromHint();
+    // The overlay's objects that rooms move or look at themselves.
+    const std::shared_ptr<eng::Sprite>& chara() const;
+    const std::shared_ptr<eng::Image>& arrow() const;
+    const std::array<std::shared_ptr<eng::Image>, 40>& itemSelect() const;
+    const std::shared_ptr<eng::Rect>& mask() const;
 
     // The one way out of play, for a game over, the hall's way to the title and application
     // exit: a running form change settles with no line and no save, the poem ends and forgets
@@ -176,8 +184,13 @@ class Game {
     bool runCallback(const std::string& name, const std::string& arg = "");
 
   private:
-    // The overlay above every scene; built once by the frame load.
+    // The test harness looks inside the overlay.
+    friend struct testing::Harness;
+
+    // The overlay above every scene; built once by the frame load. Scenes and rooms reach it
+    // only through the operations above.
     void buildOverlay();
+    std::unique_ptr<Overlay> overlay_;
 
     bool frame_loaded_ = false;
 };

@@ -217,7 +217,7 @@ struct Harness {
 
     Game& g() { return *game; }
     GameState& st() { return game->state; }
-    Overlay& o() { return *game->overlay; }
+    Overlay& o() { return *game->overlay_; }
     eng::Engine& e() { return rt.e(); }
     std::string scene() { return rt.e().scenes.current(); }
 
@@ -245,7 +245,7 @@ struct Harness {
     void wait(double ms) { rt.wait(ms); }
     // A tap where no menu object lies: on the mask, or on a shown message frame.
     void tapMask() { rt.tap(300, 465); }
-    bool lineShown() const { return game->overlay->word->visible; }
+    bool lineShown() const { return game->overlay_->word->visible; }
     // Closes the shown line with a tap on its frame.
     void closeLine() {
         ASSERT_TRUE(lineShown());

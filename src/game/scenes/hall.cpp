@@ -1,7 +1,6 @@
 #include "game/scenes/hall.h"
 
 #include "engine/text_layout.h"
-#include "game/frame/overlay.h"
 
 namespace ostrel {
 
@@ -364,7 +363,7 @@ void Hall::changeFloor(int target) {
 }
 
 void Hall::fadeMask(double to, double ms, std::function<void()> done) {
-    tween(game.overlay->mask, eng::TweenTo{.alpha = to}, ms, 0, std::move(done));
+    tween(game.mask(), eng::TweenTo{.alpha = to}, ms, 0, std::move(done));
 }
 
 void Hall::toggleMinimise() {

@@ -78,10 +78,11 @@ std::string storedPlace(const std::string& db) {
 
 // What the screen may show, whatever the player did: nothing of play over the title or a game
 // over, a Play that leads somewhere, and the view buttons of a ring view at rest.
-void checkScreen(Game& g, double at) {
+void checkScreen(Harness& h, double at) {
     SCOPED_TRACE("at " + std::to_string(static_cast<long>(at)) + " ms");
+    Game& g = h.g();
     eng::Engine& e = g.engine;
-    const Overlay& o = *g.overlay;
+    const Overlay& o = h.o();
     const std::string scene = e.scenes.current();
     if (e.scenes.transitioning() || e.scenes.changing()) return;
     const bool outside = scene == "title" || scene == "game_over";
@@ -207,7 +208,7 @@ static void randomPlay(const std::function<void(Game&)>& prepare, unsigned seed,
         virtual_ms += rt.e().now() - before;
         ++actions;
         checkState(run->app->game().state, virtual_ms);
-        checkScreen(run->app->game(), virtual_ms);
+        checkScreen(*run, virtual_ms);
         if (actions % 25 == 0 || rt.e().quitRequested()) {
             const std::string place = storedPlace(db);
             ASSERT_TRUE(place == "hall" || rt.e().scenes.isRegistered(place))

@@ -109,7 +109,7 @@ TEST(GameOver, OpenLineAndMenuAreClearedWithoutTheirFollowUps) {
         GameOverCase g;
         g.st().game_step = 5;
         g.play("stage11.view1", 11);
-        Overlay& o = *g.game->overlay;
+        Overlay& o = g.o();
         const std::string m = menu;
         g.game->setMaskFlag(m);
         if (!m.empty()) g.game->maskTrue(0, 0, 0, 0.8);
@@ -178,13 +178,13 @@ TEST(GameOver, TextIsFilledWithTheName) {
 TEST(GameOver, RunningPoemEndsWithoutItsLineOrItsMusic) {
     GameOverCase g;
     g.play("stage16.view2", 16);
-    g.game->overlay->poemStart();
+    g.o().poemStart();
     g.rt.wait(2000);
-    ASSERT_TRUE(g.game->overlay->poemRunning());
+    ASSERT_TRUE(g.o().poemRunning());
     g.game->gameOver(5);
-    EXPECT_FALSE(g.game->overlay->poemRunning());
-    EXPECT_FALSE(g.game->overlay->poem->visible);
-    EXPECT_FALSE(g.game->overlay->poem_bg->visible);
+    EXPECT_FALSE(g.o().poemRunning());
+    EXPECT_FALSE(g.o().poem->visible);
+    EXPECT_FALSE(g.o().poem_bg->visible);
     g.trace.clear();
     g.rt.wait(40000);  // past the poem's whole move
     EXPECT_TRUE(g.lines("line ").empty());

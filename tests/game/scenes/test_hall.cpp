@@ -50,7 +50,7 @@ struct HallCase : Harness {
         if (change) st().game_step = std::max(st().game_step, 5);
         enterHall(from_stage);
         if (!change) return;
-        press(game->overlay->transBtn.get());
+        press(o().transBtn.get());
         EXPECT_EQ(st().chara_flag, chara_flag);
         trace.clear();
     }
@@ -304,7 +304,7 @@ TEST(Hall, NothingReactsDuringTheFloorChange) {
     Hall& hall = h.hall();
     h.press(hall.stairs(1));
     EXPECT_EQ(h.st().floor_flag, -2);
-    eng::Rect& mask = *h.game->overlay->mask;
+    eng::Rect& mask = *h.o().mask;
     EXPECT_TRUE(mask.visible);
     h.rt.wait(400);
     EXPECT_NEAR(mask.alpha, 0.4, 0.05);

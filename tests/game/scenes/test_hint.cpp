@@ -89,7 +89,7 @@ TEST(Hint, WayBackGoesToThePreviousSceneRebuilt) {
         EXPECT_TRUE(n.inOrder({"sound SE 1 0", std::string("scene ") + from + " fade 500"}, m));
         EXPECT_FALSE(n.has("sound BGM 1 -1", m));  // the title's music runs on
         // The overlay as the scene needs it: none for the title, no view buttons in the hall.
-        auto& o = *n.g().overlay;
+        auto& o = n.o();
         const bool play = from != "title", room = play && from != "hall";
         EXPECT_EQ(o.header_bg->visible, play);
         EXPECT_EQ(o.chara->visible, play);

@@ -1,6 +1,5 @@
 #include "game/rooms/common/room.h"
 
-#include "game/frame/overlay.h"
 #include "game/frame/sound.h"
 
 namespace ostrel::rooms {
@@ -85,7 +84,7 @@ void RoomView::sceneEnter(const eng::Params& p) {
         makeDownButton(false);
     }
     entered();
-    if (game.state.old_scene_ID == "hint" && game.overlay) game.overlay->backFromHint();
+    if (game.state.old_scene_ID == "hint") game.backFromHint();
 }
 
 // The view's tweens, delays, listeners and alerts end with the visit (the engine's rule for

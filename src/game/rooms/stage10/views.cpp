@@ -3,7 +3,6 @@
 // chest with its number and moon locks.
 #include <array>
 
-#include "game/frame/overlay.h"
 #include "game/frame/sound.h"
 #include "game/rooms/common/room.h"
 #include "game/rooms/rooms.h"
@@ -353,9 +352,9 @@ class View2 : public RoomView {
         // While the pages show, the character stays hidden (unless a form change is running).
         frame_listener_ = engine().onEnterFrame(
             [this](double) {
-                if (shownSub() != 3 || !game.overlay) return;
+                if (shownSub() != 3) return;
                 const int f = st().chara_flag;
-                if ((f == 1 || f == 2) && game.overlay->chara->visible) game.visible_chara(false);
+                if ((f == 1 || f == 2) && game.chara()->visible) game.visible_chara(false);
             },
             owner());
     }

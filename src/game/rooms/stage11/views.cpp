@@ -3,7 +3,6 @@
 // the note box holds the score for the music stand.
 #include <array>
 
-#include "game/frame/overlay.h"
 #include "game/frame/sound.h"
 #include "game/rooms/common/room.h"
 #include "game/rooms/rooms.h"
@@ -133,9 +132,9 @@ class View1 : public PianoRoomView {
                 // Off the keys the character is in the way (its touch area lies over B).
                 // A running form change keeps its animation until it settles.
                 const int f = st().chara_flag;
-                if (!game.overlay || (f != 1 && f != 2)) return;
+                if (f != 1 && f != 2) return;
                 const bool want = shownSub() != 2;
-                if (game.overlay->chara->visible != want) game.visible_chara(want);
+                if (game.chara()->visible != want) game.visible_chara(want);
             },
             owner());
     }

@@ -2,7 +2,6 @@
 // and the sliding puzzle behind the right one.
 #include <array>
 
-#include "game/frame/overlay.h"
 #include "game/frame/sound.h"
 #include "game/rooms/stage16/room.h"
 
@@ -67,9 +66,9 @@ class View1 : public RoomView {
         // The character hides behind the grid and the puzzle, unless a form change runs.
         frame_listener_ = engine().onEnterFrame(
             [this](double) {
-                if ((shownSub() != 4 && shownSub() != 5) || !game.overlay) return;
+                if (shownSub() != 4 && shownSub() != 5) return;
                 const int f = st().chara_flag;
-                if ((f == 1 || f == 2) && game.overlay->chara->visible) game.visible_chara(false);
+                if ((f == 1 || f == 2) && game.chara()->visible) game.visible_chara(false);
             },
             owner());
     }

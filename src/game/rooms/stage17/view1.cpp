@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "game/frame/overlay.h"
 #include "game/frame/sound.h"
 #include "game/game.h"
 #include "game/rooms/rooms.h"
@@ -58,12 +57,10 @@ class View1 : public GameScene {
         s.step[kRoom][1] = 0;
         // The finale always begins in form 1, whatever was saved.
         s.chara_flag = 1;
-        if (game.overlay) {
-            auto& c = *game.overlay->chara;
-            c.pause();
-            c.setSequence("1");
-            c.play();
-        }
+        auto& c = *game.chara();
+        c.pause();
+        c.setSequence("1");
+        c.play();
         first_ = picture(1);
         second_ = picture(2);
         second_->alpha = 0;

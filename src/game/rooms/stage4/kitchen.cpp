@@ -311,7 +311,7 @@ class Recipe : public RoomView {
         frame_ = engine().onEnterFrame(
             [this](double) {
                 const int form = st().chara_flag;
-                if (shownSub() == 3 && (form == 1 || form == 2) && game.overlay->chara->visible)
+                if (shownSub() == 3 && (form == 1 || form == 2) && game.chara()->visible)
                     game.visible_chara(false);
             },
             owner());

@@ -1,6 +1,5 @@
 // Room 5, view 1: the treasure box behind the box, the candle stand, and the first half of the
 // transformation-drug event (its beats 1 to 8, the darkness and the shake).
-#include "game/frame/overlay.h"
 #include "game/frame/sound.h"
 #include "game/rooms/common/anchor_drag.h"
 #include "game/rooms/rooms.h"
@@ -150,7 +149,7 @@ class View1 : public WarehouseView {
                 break;
             case 4: {
                 game.playSounds(getSE, "SE");
-                auto& arrow = *game.overlay->arrow;  // over the form button
+                auto& arrow = *game.arrow();  // over the form button
                 arrow.x = 100;
                 arrow.y = 90;
                 arrow.visible = true;
@@ -180,7 +179,7 @@ class View1 : public WarehouseView {
     }
 
     void darkness() {
-        game.overlay->arrow->visible = false;
+        game.arrow()->visible = false;
         game.stopSounds(stageBGM, "BGM");
         game.playSounds(fireSE, "SE");
         st().brifhtLevel_stage[kRoom] = 0;

@@ -1,7 +1,6 @@
 // Room 5, view 3: the door, the enemy in the dark, and the second half of the
 // transformation-drug event (beats 9 to 24: the approach, the drink, the first change and the
 // dialogue).
-#include "game/frame/overlay.h"
 #include "game/frame/sound.h"
 #include "game/rooms/stage5/room.h"
 
@@ -135,7 +134,7 @@ class View3 : public WarehouseView {
         game.visible_itemBtn(false);  // with the selected item's icon
         st().itemSelect_flag = 0;
         // The character comes to the middle of the screen, growing to full size.
-        auto chara = game.overlay->chara;
+        auto chara = game.chara();
         chara->anchor_x = chara->anchor_y = 0.5;
         chara->x = 315 - chara->width * chara->xscale / 2;
         chara->y = 475 - chara->height * chara->yscale / 2;
@@ -151,7 +150,7 @@ class View3 : public WarehouseView {
         enemy_->x = 160;
         enemy_->y = kBobTop;
         game.playSounds(stageBGM, "BGM", -1);
-        auto chara = game.overlay->chara;
+        auto chara = game.chara();
         chara->xscale = chara->yscale = 0.5;
         chara->anchor_x = chara->anchor_y = 1;
         chara->x = 315;

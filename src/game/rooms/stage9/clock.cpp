@@ -1,6 +1,5 @@
 // Room 9, views 1 and 2: the clock with its screw, arrow lock and gear slots, and the wall with
 // the sliding door and the opening that the second slot opens.
-#include "game/frame/overlay.h"
 #include "game/rooms/common/anchor_drag.h"
 #include "game/rooms/common/room.h"
 #include "game/rooms/stage9/room.h"
@@ -165,7 +164,7 @@ class View1 : public RoomView {
             game.store->SAVE_STEP(kSlot1 + k - 1);
             return;
         }
-        auto& icons = game.overlay->itemSelect;
+        auto& icons = game.itemSelect();
         const int old = st().itemSelect_flag;
         if (old >= 1 && old <= item_count && icons[static_cast<size_t>(old)])
             icons[static_cast<size_t>(old)]->visible = false;

@@ -8,90 +8,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/resource_roots.h"
-
 namespace eng::sdl {
 
 namespace {
 constexpr int kDefaultW = 640, kDefaultH = 960;
 // Room left for the window's title bar when the default window is fitted to the screen.
 constexpr int kDecorationH = 40;
-
-bool wholeNumber(const std::string& s, long long& v) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    v = std::strtoll(s.c_str(), &end, 10);
-    return end && *end == '\0';
-}
 }  // namespace
-
-bool parseSdlArgs(const std::vector<std::string>& args, SdlOptions& o, std::string& why) {
-    o.resources = eng::defaultResourceRoots();
-    bool res_given = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::string v;
-        auto next = [&]() {
-            if (i + 1 >= args.size()) {
-                why = a + " needs a value";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
-        long long n = 0;
-        if (a == "--lang") {
-            if (!next()) return false;
-            if (v.empty()) return why = "--lang needs a language", false;
-            o.lang = v;
-        } else if (a == "--platform") {
-            if (!next()) return false;
-            if (v == "android")
-                o.platform = "Android";
-            else if (v == "ios")
-                o.platform = "iOS";
-            else
-                return why = "--platform takes android or ios", false;
-        } else if (a == "--data-dir") {
-            if (!next()) return false;
-            o.data_dir = v;
-        } else if (a == "--resources") {
-            if (!next()) return false;
-            if (!res_given) o.resources.clear();
-            res_given = true;
-            for (auto& r : eng::splitPathList(v)) o.resources.push_back(r);
-        } else if (a == "--screenshot") {
-            if (!next()) return false;
-            if (v.empty()) return why = "--screenshot needs a file", false;
-            o.screenshot = v;
-        } else if (a == "--at") {
-            if (!next()) return false;
-            char* end = nullptr;
-            double ms = std::strtod(v.c_str(), &end);
-            if (v.empty() || !end || *end != '\0' || !(ms >= 0))
-                return why = "--at takes milliseconds >= 0", false;
-            o.at_ms = ms;
-        } else if (a == "--window") {
-            if (!next()) return false;
-            auto x = v.find('x');
-            long long w = 0, h = 0;
-            if (x == std::string::npos || !wholeNumber(v.substr(0, x), w) ||
-                !wholeNumber(v.substr(x + 1), h) || w <= 0 || h <= 0 || w > 16384 || h > 16384)
-                return why = "--window takes WIDTHxHEIGHT", false;
-            o.window_w = static_cast<int>(w);
-            o.window_h = static_cast<int>(h);
-        } else if (a == "--seed") {
-            if (!next()) return false;
-            if (!wholeNumber(v, n) || n < 0 || n > 0xFFFFFFFFLL)
-                return why = "--seed takes a whole number", false;
-            o.seed = static_cast<std::uint32_t>(n);
-        } else {
-            why = "unknown flag " + a;
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string systemLanguage() {
     std::string lang;

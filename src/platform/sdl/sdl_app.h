@@ -31,9 +31,6 @@ struct SdlOptions {
     RendererSettings fonts;
 };
 
-// The defaults, then the flags: --lang L, --platform android|ios, --data-dir DIR,
-// --resources DIR[:DIR...], --screenshot FILE, --at MS, --window WxH, --seed N.
-bool parseSdlArgs(const std::vector<std::string>& args, SdlOptions& o, std::string& why);
 // The language of the system's first preferred locale ("" when it has none).
 std::string systemLanguage();
 

@@ -72,7 +72,7 @@ void BM_SuspendSave(benchmark::State& bench) {
     for (auto _ : bench) {
         state.BGM_flag = n & 1;
         state.step[5][3] = ++n;
-        store.SAVE_EVENT({6, 7});
+        store.SAVE_EVENT({SavePart::SoundSwitches, SavePart::StepCounters});
     }
 }
 BENCHMARK(BM_SuspendSave)->Unit(benchmark::kMillisecond);

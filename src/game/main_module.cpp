@@ -79,7 +79,8 @@ void MainModule::loadStartedMenu() {
 }
 
 void MainModule::suspendSave() {
-    if (game_->state.now_loading_flag == 1 && game_->store) game_->store->SAVE_EVENT({6, 7});
+    if (game_->state.now_loading_flag == 1 && game_->store)
+        game_->store->SAVE_EVENT({SavePart::SoundSwitches, SavePart::StepCounters});
 }
 
 void MainModule::exitSave() {

@@ -138,7 +138,7 @@ class Sweep : public ::testing::Environment {
             // The exit save, from what memory holds now.
             GameState s = h.st();
             SaveStore st(s, exited.path() + "/ostrelDB.db", nullptr);
-            st.SAVE_EVENT({6, 7});
+            st.SAVE_EVENT({SavePart::SoundSwitches, SavePart::StepCounters});
         }
         try {
             const std::string a = relaunch(killed.path(), where + " (killed)");

@@ -150,14 +150,14 @@ void Overlay::transformEnd() {
     if (s.chara_flag == 3) {
         s.chara_flag = 1;
         if (!quiet) wordOpen(game.getString("word_trans_1"), 1);
-        game.store->SAVE_EVENT({0});
+        game.store->SAVE_EVENT({SavePart::RoomAndForm});
     } else if (s.chara_flag == 4) {
         s.chara_flag = 2;
         if (!quiet && s.stage == 17)
             wordOpen(game.getString("word_stage17_15_2"), 2);
         else if (!quiet)
             wordOpen(game.getString("word_trans_2"), 1);
-        game.store->SAVE_EVENT({0});
+        game.store->SAVE_EVENT({SavePart::RoomAndForm});
     }
 }
 

@@ -450,7 +450,7 @@ void Overlay::howtoNotebook() {
     arrow->x = 20;
     arrow->y = 90;
     arrow->visible = true;
-    game.store->SAVE_EVENT({3, 5});
+    game.store->SAVE_EVENT({SavePart::Notebook, SavePart::HallLightsAndStory});
 }
 
 void Overlay::howtoBrifhtLevel() {
@@ -470,7 +470,7 @@ void Overlay::getKey() {
     arrow->x = 55;
     arrow->y = 90;
     arrow->visible = true;
-    game.store->SAVE_EVENT({5});
+    game.store->SAVE_EVENT({SavePart::HallLightsAndStory});
 }
 
 }  // namespace ostrel

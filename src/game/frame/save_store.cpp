@@ -35,29 +35,146 @@ enum class Table {
     PANEL_POSI
 };
 
+// The shared shapes of the bindings below.
+template <class Flags>
+std::vector<Row> flagRows(const Flags& table, int first, int last) {
+    std::vector<Row> rows;
+    for (int id = first; id <= last; ++id) rows.push_back({id, table[id]});
+    return rows;
+}
+
+int asInt(const Value& v) { return std::holds_alternative<int>(v) ? std::get<int>(v) : 0; }
+
+// Rows outside the game's numbering are ignored.
+template <class Flags>
+void putFlag(Flags& table, const Row& r) {
+    if (const int id = asInt(r[0]); table.contains(id)) table[id] = asInt(r[1]);
+}
+
+// One table and its binding to the state: `rows` gives the rows that hold a state (in seeding
+// order), `apply` puts one stored row back into a state. Seeding, loading and writing all go
+// through these two.
 struct TableSpec {
     Table id;
     const char* name;
     std::vector<const char*> keys;
     std::vector<const char*> values;
+    std::vector<Row> (*rows)(const GameState&);
+    void (*apply)(GameState&, const Row&);
     bool text_value = false;  // only HOWTO.FLAG holds text
 };
 
 // In seeding order.
 const std::vector<TableSpec>& tableSpecs() {
     static const std::vector<TableSpec> specs = {
-        {Table::SOUND, "SOUND", {"ID"}, {"ON_OFF"}},
-        {Table::STORY, "STORY", {"ID"}, {"FLAG"}},
-        {Table::GAME_STEP, "GAME_STEP", {"ID"}, {"FLAG"}},
-        {Table::KEY, "KEY", {"ID"}, {"FLAG"}},
-        {Table::NOTEBOOK, "NOTEBOOK", {"ID"}, {"FLAG"}},
-        {Table::ITEM, "ITEM", {"ID"}, {"FLAG"}},
-        {Table::SAVE, "SAVE", {"ID"}, {"STAGE", "VIEW", "CHARA"}},
-        {Table::STEP, "STEP", {"STAGE", "ID"}, {"FLAG"}},
-        {Table::STAGE, "STAGE", {"ID"}, {"FLAG"}},
-        {Table::BRIFHT, "BRIFHT", {"ID"}, {"FLAG"}},
-        {Table::HOWTO, "HOWTO", {"ID"}, {"FLAG"}, true},
-        {Table::PANEL_POSI, "PANEL_POSI", {"ID"}, {"POSI"}},
+        {Table::SOUND,
+         "SOUND",
+         {"ID"},
+         {"ON_OFF"},
+         [](const GameState& s) -> std::vector<Row> {
+             return {{1, s.BGM_flag}, {2, s.SE_flag}};
+         },
+         [](GameState& s, const Row& r) {
+             if (asInt(r[0]) == 1) s.BGM_flag = asInt(r[1]);
+             if (asInt(r[0]) == 2) s.SE_flag = asInt(r[1]);
+         }},
+        {Table::STORY,
+         "STORY",
+         {"ID"},
+         {"FLAG"},
+         [](const GameState& s) { return flagRows(s.story_flag, storyID_OP, storyID_ED4); },
+         [](GameState& s, const Row& r) { putFlag(s.story_flag, r); }},
+        {Table::GAME_STEP,
+         "GAME_STEP",
+         {"ID"},
+         {"FLAG"},
+         [](const GameState& s) -> std::vector<Row> {
+             return {{1, s.brifhtLevel_hall[1]}, {2, s.brifhtLevel_hall[2]}, {3, s.game_step}};
+         },
+         [](GameState& s, const Row& r) {
+             if (asInt(r[0]) == 3)
+                 s.game_step = asInt(r[1]);
+             else
+                 putFlag(s.brifhtLevel_hall, r);
+         }},
+        {Table::KEY,
+         "KEY",
+         {"ID"},
+         {"FLAG"},
+         [](const GameState& s) { return flagRows(s.key_flag, 1, key_count); },
+         [](GameState& s, const Row& r) { putFlag(s.key_flag, r); }},
+        {Table::NOTEBOOK,
+         "NOTEBOOK",
+         {"ID"},
+         {"FLAG"},
+         [](const GameState& s) { return flagRows(s.notebook_flag, 1, notebook_count); },
+         [](GameState& s, const Row& r) { putFlag(s.notebook_flag, r); }},
+        {Table::ITEM,
+         "ITEM",
+         {"ID"},
+         {"FLAG"},
+         [](const GameState& s) { return flagRows(s.item_flag, 1, item_count); },
+         [](GameState& s, const Row& r) { putFlag(s.item_flag, r); }},
+        {Table::SAVE,
+         "SAVE",
+         {"ID"},
+         {"STAGE", "VIEW", "CHARA"},
+         [](const GameState& s) -> std::vector<Row> {
+             return {{1, s.stage, s.view, s.chara_flag}};
+         },
+         [](GameState& s, const Row& r) {
+             if (asInt(r[0]) != 1) return;
+             s.stage = asInt(r[1]);
+             s.view = asInt(r[2]);
+             s.chara_flag = asInt(r[3]);
+         }},
+        {Table::STEP,
+         "STEP",
+         {"STAGE", "ID"},
+         {"FLAG"},
+         [](const GameState& s) {
+             std::vector<Row> rows;
+             for (int room = 1; room <= stage_count; ++room)
+                 for (int k = 1; k <= step_count[room]; ++k)
+                     rows.push_back({room, k, s.step[room][k]});
+             return rows;
+         },
+         [](GameState& s, const Row& r) {
+             const int room = asInt(r[0]);
+             const int k = asInt(r[1]);
+             if (RoomTable::contains(room) && k >= 1 && k <= step_count[room])
+                 s.step[room][k] = asInt(r[2]);
+         }},
+        {Table::STAGE,
+         "STAGE",
+         {"ID"},
+         {"FLAG"},
+         [](const GameState& s) { return flagRows(s.stage_flag, 1, stage_count); },
+         [](GameState& s, const Row& r) { putFlag(s.stage_flag, r); }},
+        {Table::BRIFHT,
+         "BRIFHT",
+         {"ID"},
+         {"FLAG"},
+         [](const GameState& s) { return flagRows(s.brifhtLevel_stage, 1, stage_count); },
+         [](GameState& s, const Row& r) { putFlag(s.brifhtLevel_stage, r); }},
+        {Table::HOWTO,
+         "HOWTO",
+         {"ID"},
+         {"FLAG"},
+         [](const GameState& s) -> std::vector<Row> {
+             return {{1, s.howto_flag}};
+         },
+         [](GameState& s, const Row& r) {
+             s.howto_flag =
+                 std::holds_alternative<std::string>(r[1]) ? std::get<std::string>(r[1]) : "";
+         },
+         true},
+        {Table::PANEL_POSI,
+         "PANEL_POSI",
+         {"ID"},
+         {"POSI"},
+         [](const GameState& s) { return flagRows(s.panel_posi, 1, panel_count); },
+         [](GameState& s, const Row& r) { putFlag(s.panel_posi, r); }},
     };
     return specs;
 }
@@ -67,6 +184,8 @@ const TableSpec& spec(Table t) {
         if (s.id == t) return s;
     throw std::logic_error("save store: unknown table");
 }
+
+std::vector<Row> stateRows(Table t, const GameState& s) { return spec(t).rows(s); }
 
 std::string quoted(const char* name) { return std::string("\"") + name + "\""; }
 
@@ -90,117 +209,8 @@ GameState firstStart(const GameState* sound = nullptr) {
     return g;
 }
 
-// The rows of a table that hold the state `s`, in seeding order.
-std::vector<Row> stateRows(Table t, const GameState& s) {
-    std::vector<Row> rows;
-    auto flags = [&rows](const auto& table, int first, int last) {
-        for (int id = first; id <= last; ++id) rows.push_back({id, table[id]});
-    };
-    switch (t) {
-        case Table::SOUND:
-            rows = {{1, s.BGM_flag}, {2, s.SE_flag}};
-            break;
-        case Table::STORY:
-            flags(s.story_flag, storyID_OP, storyID_ED4);
-            break;
-        case Table::GAME_STEP:
-            rows = {{1, s.brifhtLevel_hall[1]}, {2, s.brifhtLevel_hall[2]}, {3, s.game_step}};
-            break;
-        case Table::KEY:
-            flags(s.key_flag, 1, key_count);
-            break;
-        case Table::NOTEBOOK:
-            flags(s.notebook_flag, 1, notebook_count);
-            break;
-        case Table::ITEM:
-            flags(s.item_flag, 1, item_count);
-            break;
-        case Table::SAVE:
-            rows = {{1, s.stage, s.view, s.chara_flag}};
-            break;
-        case Table::STEP:
-            for (int room = 1; room <= stage_count; ++room)
-                for (int k = 1; k <= step_count[room]; ++k)
-                    rows.push_back({room, k, s.step[room][k]});
-            break;
-        case Table::STAGE:
-            flags(s.stage_flag, 1, stage_count);
-            break;
-        case Table::BRIFHT:
-            flags(s.brifhtLevel_stage, 1, stage_count);
-            break;
-        case Table::HOWTO:
-            rows = {{1, s.howto_flag}};
-            break;
-        case Table::PANEL_POSI:
-            flags(s.panel_posi, 1, panel_count);
-            break;
-    }
-    return rows;
-}
-
 std::vector<Row> seedRows(Table t, const GameState* sound = nullptr) {
     return stateRows(t, firstStart(sound));
-}
-
-int asInt(const Value& v) { return std::holds_alternative<int>(v) ? std::get<int>(v) : 0; }
-
-// Puts one stored row into the state; rows outside the game's numbering are ignored.
-void applyRow(GameState& s, Table t, const Row& r) {
-    const int id = asInt(r[0]);
-    auto put = [&](auto& table, int i, int v) {
-        if (table.contains(i)) table[i] = v;
-    };
-    switch (t) {
-        case Table::SOUND:
-            if (id == 1) s.BGM_flag = asInt(r[1]);
-            if (id == 2) s.SE_flag = asInt(r[1]);
-            break;
-        case Table::STORY:
-            put(s.story_flag, id, asInt(r[1]));
-            break;
-        case Table::GAME_STEP:
-            if (id == 3)
-                s.game_step = asInt(r[1]);
-            else
-                put(s.brifhtLevel_hall, id, asInt(r[1]));
-            break;
-        case Table::KEY:
-            put(s.key_flag, id, asInt(r[1]));
-            break;
-        case Table::NOTEBOOK:
-            put(s.notebook_flag, id, asInt(r[1]));
-            break;
-        case Table::ITEM:
-            put(s.item_flag, id, asInt(r[1]));
-            break;
-        case Table::SAVE:
-            if (id == 1) {
-                s.stage = asInt(r[1]);
-                s.view = asInt(r[2]);
-                s.chara_flag = asInt(r[3]);
-            }
-            break;
-        case Table::STEP: {
-            const int k = asInt(r[1]);
-            if (RoomTable::contains(id) && k >= 1 && k <= step_count[id])
-                s.step[id][k] = asInt(r[2]);
-            break;
-        }
-        case Table::STAGE:
-            put(s.stage_flag, id, asInt(r[1]));
-            break;
-        case Table::BRIFHT:
-            put(s.brifhtLevel_stage, id, asInt(r[1]));
-            break;
-        case Table::HOWTO:
-            s.howto_flag =
-                std::holds_alternative<std::string>(r[1]) ? std::get<std::string>(r[1]) : "";
-            break;
-        case Table::PANEL_POSI:
-            put(s.panel_posi, id, asInt(r[1]));
-            break;
-    }
 }
 
 }  // namespace
@@ -356,6 +366,14 @@ void createAndSeed(SaveStore::Db& db) {
         schema += ");";
     }
     db.exec(schema);
+    // A store without a format number (0) was written in this format before it was numbered.
+    int format = 0;
+    {
+        Stmt version(db, "PRAGMA user_version");
+        if (version.step()) format = asInt(version.column(0, false));
+    }
+    if (format < SaveStore::kFormat)
+        db.exec("PRAGMA user_version = " + std::to_string(SaveStore::kFormat));
     for (const TableSpec& s : tableSpecs()) {
         Stmt count(db, "SELECT COUNT(*) FROM " + quoted(s.name));
         if (count.step() && asInt(count.column(0, false)) == 0) insertRows(db, s, seedRows(s.id));
@@ -529,41 +547,48 @@ bool SaveStore::open() {
     return ok;
 }
 
-void SaveStore::writePart(Db& db, int code) {
+namespace {
+// The parts that write every row of one table from the state.
+std::optional<Table> wholeTable(SavePart part) {
+    switch (part) {
+        case SavePart::Items:
+            return Table::ITEM;
+        case SavePart::Notebook:
+            return Table::NOTEBOOK;
+        case SavePart::Keys:
+            return Table::KEY;
+        case SavePart::HallLightsAndStory:
+            return Table::GAME_STEP;
+        case SavePart::SoundSwitches:
+            return Table::SOUND;
+        case SavePart::StepCounters:
+            return Table::STEP;
+        case SavePart::HowtoPicture:
+            return Table::HOWTO;
+        default:
+            return std::nullopt;
+    }
+}
+}  // namespace
+
+void SaveStore::writePart(Db& db, SavePart part) {
     GameState& s = state_;
-    switch (code) {
-        case 0:
+    if (const std::optional<Table> t = wholeTable(part)) {
+        updateRows(db, *t, stateRows(*t, s));
+        return;
+    }
+    switch (part) {
+        case SavePart::RoomAndForm:
             Stmt(db, updateSql("SAVE", {"STAGE", "CHARA"}, {"ID"})).run({s.stage, s.chara_flag, 1});
             break;
-        case 1:
+        case SavePart::View:
             Stmt(db, updateSql("SAVE", {"VIEW"}, {"ID"})).run({s.view, 1});
             break;
-        case 2:
-            updateRows(db, Table::ITEM, stateRows(Table::ITEM, s));
-            break;
-        case 3:
-            updateRows(db, Table::NOTEBOOK, stateRows(Table::NOTEBOOK, s));
-            break;
-        case 4:
-            updateRows(db, Table::KEY, stateRows(Table::KEY, s));
-            break;
-        case 5:
-            updateRows(db, Table::GAME_STEP, stateRows(Table::GAME_STEP, s));
-            break;
-        case 6:
-            updateRows(db, Table::SOUND, stateRows(Table::SOUND, s));
-            break;
-        case 7:
-            updateRows(db, Table::STEP, stateRows(Table::STEP, s));
-            break;
-        case 8:
+        case SavePart::RoomLight:
             if (RoomTable::contains(s.stage))
                 updateOne(db, Table::BRIFHT, {s.stage, s.brifhtLevel_stage[s.stage]});
             break;
-        case 9:
-            updateOne(db, Table::HOWTO, {1, s.howto_flag});
-            break;
-        default:
+        default:  // a value that names no part
             break;
     }
 }
@@ -576,10 +601,10 @@ void SaveStore::writeWhole(Db& db) {
     }
 }
 
-bool SaveStore::SAVE_EVENT(const std::vector<int>& parts) {
+bool SaveStore::SAVE_EVENT(const SaveParts& parts) {
     if (console_) console_("SAVE_EVENT");
     return write("SAVE_EVENT", [&](Db& db) {
-        for (int code : parts) writePart(db, code);
+        for (SavePart part : parts) writePart(db, part);
     });
 }
 
@@ -664,14 +689,14 @@ void SaveStore::LOAD_EVENT() {
     GameState s = state_;
     const std::optional<std::string> err = read("LOAD_EVENT", [&s](Db& db) {
         for (const TableSpec& t : tableSpecs())
-            for (const Row& r : readRows(db, t)) applyRow(s, t.id, r);
+            for (const Row& r : readRows(db, t)) t.apply(s, r);
     });
     if (err) {
         // Play goes on as a new game held in memory only; the store keeps what it holds for the
         // next launch. A reload keeps the switches the player set.
         s = state_;
         for (const TableSpec& t : tableSpecs())
-            for (const Row& r : seedRows(t.id, reload ? &state_ : nullptr)) applyRow(s, t.id, r);
+            for (const Row& r : seedRows(t.id, reload ? &state_ : nullptr)) t.apply(s, r);
         if (!writes_off_ && console_)
             console_("save store: " + *err + " (" + path_ +
                      "); progress is not being saved until the next launch");
@@ -705,9 +730,9 @@ void SaveStore::LOAD_EVENT() {
         // The hall's view 0 is no view of room 1: the place must name a scene.
         if (state_.view < 1 || state_.view > room_view_total[1]) {
             state_.view = 1;
-            SAVE_EVENT({0, 1});
+            SAVE_EVENT({SavePart::RoomAndForm, SavePart::View});
         } else {
-            SAVE_EVENT({0});
+            SAVE_EVENT({SavePart::RoomAndForm});
         }
     }
 }

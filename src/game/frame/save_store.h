@@ -17,7 +17,6 @@
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +25,21 @@
 #include "game/frame/state.h"
 
 namespace ostrel {
+
+// The parts that SAVE_EVENT writes, by what each holds; the value is the part's code.
+enum class SavePart : int {
+    RoomAndForm = 0,         // SAVE row: STAGE from stage, then CHARA from chara_flag
+    View = 1,                // SAVE row: VIEW from view
+    Items = 2,               // every ITEM row
+    Notebook = 3,            // every NOTEBOOK row
+    Keys = 4,                // every KEY row
+    HallLightsAndStory = 5,  // GAME_STEP: the hall floors' lights and game_step
+    SoundSwitches = 6,       // SOUND: BGM_flag and SE_flag
+    StepCounters = 7,        // every STEP row
+    RoomLight = 8,           // the current room's BRIFHT row (nothing outside a room)
+    HowtoPicture = 9,        // HOWTO: the pending how-to picture
+};
+using SaveParts = std::vector<SavePart>;
 
 class SaveStore {
   public:
@@ -44,11 +58,11 @@ class SaveStore {
     // Opens or creates the file, creates the missing tables and seeds the empty ones.
     bool open();
 
-    // Writes the listed parts (codes 0 to 9) in list order; other codes write nothing.
-    bool SAVE_EVENT(std::initializer_list<int> parts) {
-        return SAVE_EVENT(std::vector<int>(parts));
-    }
-    bool SAVE_EVENT(const std::vector<int>& parts);
+    // The store's format, kept in PRAGMA user_version; a store without it (0) is this format.
+    static constexpr int kFormat = 1;
+
+    // Writes the listed parts in list order; a value that names no part writes nothing.
+    bool SAVE_EVENT(const SaveParts& parts);
     // Writes counter k of the current room.
     bool SAVE_STEP(int k);
     // Reads the whole store into the state, checks every value against its range, repairs
@@ -100,7 +114,7 @@ class SaveStore {
     bool recover(const Failure& f);
     void failureRunBegins(const std::string& line);
     void failureRunEnds();
-    void writePart(Db& db, int code);
+    void writePart(Db& db, SavePart part);
     void writeWhole(Db& db);
     std::unique_ptr<Db> connect();
     void checkRanges(GameState& s);

@@ -154,7 +154,7 @@ void Hall::sceneEnter(const eng::Params&) {
     GameState& s = game.state;
     game.AdNetworkSetting(false);
     game.AdNetworkSetting(true);
-    game.store->SAVE_EVENT({0, 1});
+    game.store->SAVE_EVENT({SavePart::RoomAndForm, SavePart::View});
     if (s.old_scene_ID != "hint") game.playSounds(stage_selectBGM, "BGM", -1);
     game.visible_header(true);
     game.visible_chara(true);
@@ -288,7 +288,7 @@ void Hall::showHowto() {
         return true;
     };
     s.howto_flag = "none";
-    game.store->SAVE_EVENT({9});
+    game.store->SAVE_EVENT({SavePart::HowtoPicture});
 }
 
 void Hall::say(const std::string& text) { game.wordOpen(text, 1); }
@@ -322,7 +322,7 @@ void Hall::enterRoom(int room) {
     // The entered view has set `stage` and `view` by now: the store names the room, its first
     // view and the form together, so that no moment leaves it naming a room with the hall's
     // view 0, which is no scene.
-    game.store->SAVE_EVENT({0, 1});
+    game.store->SAVE_EVENT({SavePart::RoomAndForm, SavePart::View});
 }
 
 void Hall::stairsPressed(int n) {
@@ -338,7 +338,7 @@ void Hall::stairsPressed(int n) {
     if (s.game_step == 7) {
         say(game.getString("word_new_floor"));
         s.game_step = 8;
-        game.store->SAVE_EVENT({5});
+        game.store->SAVE_EVENT({SavePart::HallLightsAndStory});
         return;
     }
     if (floor == 1 && form == 1) return say(game.getString("word_danger_hall_3"));

@@ -219,6 +219,34 @@ TEST_F(Store, ExistingStoreIsLeftAsStoredAndOnlyEmptyTablesAreSeeded) {
     EXPECT_EQ(changedRows(before, after), (std::set<std::string>{"SOUND:1|1", "SOUND:2|1"}));
 }
 
+TEST_F(Store, StoreCarriesItsFormatAndAnUnnumberedStoreLoadsAsBefore) {
+    start();
+    EXPECT_EQ(query(path, "PRAGMA user_version"),
+              (std::vector<std::string>{std::to_string(SaveStore::kFormat)}));
+
+    // A store written before the format was numbered: the same tables, user_version 0.
+    exec(path,
+         "PRAGMA user_version = 0; UPDATE SAVE SET STAGE = 9, VIEW = 2, CHARA = 2;"
+         " UPDATE ITEM SET FLAG = 2 WHERE ID = 5; UPDATE GAME_STEP SET FLAG = 6 WHERE ID = 3;"
+         " UPDATE HOWTO SET FLAG = 'none';");
+    const Dump before = dump(path);
+    GameState s;
+    SaveStore old = makeStore(s, path);
+    EXPECT_TRUE(old.open());
+    old.LOAD_EVENT();
+
+    EXPECT_EQ(dump(path), before);
+    EXPECT_EQ(query(path, "PRAGMA user_version"),
+              (std::vector<std::string>{std::to_string(SaveStore::kFormat)}));
+    EXPECT_EQ(s.stage, 9);
+    EXPECT_EQ(s.view, 2);
+    EXPECT_EQ(s.chara_flag, 2);
+    EXPECT_EQ(s.item_flag[5], 2);
+    EXPECT_EQ(s.game_step, 6);
+    EXPECT_EQ(s.howto_flag, "none");
+    EXPECT_TRUE(old.saving());
+}
+
 struct RepairCase {
     const char* name;
     std::string stored;  // statements on a seeded store
@@ -316,7 +344,7 @@ TEST_F(Store, EachSaveEventPartWritesOnlyItsRows) {
         st.LOAD_EVENT();
         const Dump before = dump(path);
         changeEverything(s);
-        EXPECT_TRUE(st.SAVE_EVENT({code}));
+        EXPECT_TRUE(st.SAVE_EVENT({static_cast<SavePart>(code)}));
         const std::set<std::string> changed = changedRows(before, dump(path));
         if (rows.size() == 1 && rows.begin()->find(':') == std::string::npos)
             EXPECT_EQ(tablesOf(changed), rows);  // a whole table
@@ -330,7 +358,7 @@ TEST_F(Store, SuspendSaveWritesSoundAndAllStepsInOneCall) {
     const Dump before = dump(path);
     changeEverything(state);
     lines.clear();
-    EXPECT_TRUE(store.SAVE_EVENT({6, 7}));
+    EXPECT_TRUE(store.SAVE_EVENT({SavePart::SoundSwitches, SavePart::StepCounters}));
     const std::set<std::string> changed = changedRows(before, dump(path));
     EXPECT_EQ(tablesOf(changed), (std::set<std::string>{"SOUND", "STEP"}));
     EXPECT_EQ(changed.size(), 2u + 52u);
@@ -360,7 +388,9 @@ TEST_F(Store, DeleteDataThenLoadGivesAFirstStartKeepingTheSwitches) {
     state.BGM_flag = 0;
     state.SE_flag = 1;
     state.itemSelect_flag = 7;
-    store.SAVE_EVENT({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    store.SAVE_EVENT({SavePart::RoomAndForm, SavePart::View, SavePart::Items, SavePart::Notebook,
+                      SavePart::Keys, SavePart::HallLightsAndStory, SavePart::SoundSwitches,
+                      SavePart::StepCounters, SavePart::RoomLight, SavePart::HowtoPicture});
     for (int n = storyID_OP; n <= storyID_ED4; ++n) store.saveStorySeen(n);
     store.saveStageEntered(3);
     state.panel_posi[12] = 13;
@@ -519,7 +549,7 @@ void expectPlaysOnInMemory(GameState& s, SaveStore& st, std::vector<std::string>
     EXPECT_EQ(s.brifhtLevel_stage, mas_brifhtLevel_stage);
     s.item_flag[3] = 1;
     EXPECT_FALSE(st.saveItemState(3));
-    EXPECT_FALSE(st.SAVE_EVENT({6, 7}));
+    EXPECT_FALSE(st.SAVE_EVENT({SavePart::SoundSwitches, SavePart::StepCounters}));
     EXPECT_EQ(s.item_flag[3], 1);
     EXPECT_EQ(failures(), 1);
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "SAVE_EVENT"));
@@ -557,13 +587,15 @@ TEST_F(Store, FailedCallLeavesNoPartialRows) {
     Dump before = dump(path);
     changeEverything(state);
     lines.clear();
-    EXPECT_FALSE(store.SAVE_EVENT({6, 7}));
+    EXPECT_FALSE(store.SAVE_EVENT({SavePart::SoundSwitches, SavePart::StepCounters}));
     EXPECT_EQ(dump(path), before);
     EXPECT_EQ(failureLines(), 1);
 
     // Deleting fails on the last table it writes.
     exec(path, "DROP TRIGGER fail_STEP");
-    store.SAVE_EVENT({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    store.SAVE_EVENT({SavePart::RoomAndForm, SavePart::View, SavePart::Items, SavePart::Notebook,
+                      SavePart::Keys, SavePart::HallLightsAndStory, SavePart::SoundSwitches,
+                      SavePart::StepCounters, SavePart::RoomLight, SavePart::HowtoPicture});
     store.saveStorySeen(storyID_ED1);
     failOn(path, "PANEL_POSI", "UPDATE");
     before = dump(path);

@@ -83,10 +83,12 @@ void makeProgress(Harness& h) {
     s.panel_posi[13] = 14;
     StoreEvent ev(*h.g().store);
     SaveStore& st = *h.g().store;
-    st.SAVE_EVENT({0, 1, 2, 3, 4, 5, 6, 7, 9});
+    st.SAVE_EVENT({SavePart::RoomAndForm, SavePart::View, SavePart::Items, SavePart::Notebook,
+                   SavePart::Keys, SavePart::HallLightsAndStory, SavePart::SoundSwitches,
+                   SavePart::StepCounters, SavePart::HowtoPicture});
     for (int room = 1; room <= stage_count; ++room) {
         s.stage = room;
-        st.SAVE_EVENT({8});
+        st.SAVE_EVENT({SavePart::RoomLight});
     }
     s.stage = 9;
     st.saveStorySeen(storyID_OP);
@@ -126,7 +128,8 @@ struct Socket : Harness {
         st().brifhtLevel_stage[9] = 1;
         st().brifhtLevel_hall[1] = 1;
         st().item_flag[13] = 1;
-        g().store->SAVE_EVENT({0, 2, 5});
+        g().store->SAVE_EVENT(
+            {SavePart::RoomAndForm, SavePart::Items, SavePart::HallLightsAndStory});
         enterRoom(9, 3, "hall");
         st().itemSelect_flag = 13;
     }
@@ -153,7 +156,8 @@ TEST(StoreFaults, AFailureAtTheSecondWriteOfATouchLeavesNeitherWrite) {
 
     // The next event that writes brings the store up to memory, both changes together.
     f.fails = nullptr;
-    h.g().store->SAVE_EVENT({6, 7});  // as the suspend save does
+    h.g().store->SAVE_EVENT(
+        {SavePart::SoundSwitches, SavePart::StepCounters});  // as the suspend save does
     EXPECT_EQ(h.row("ITEM", "FLAG", 13), 2);
     EXPECT_EQ(h.row("GAME_STEP", "FLAG", 3), 6);
     EXPECT_EQ(h.row("GAME_STEP", "FLAG", 2), 1);
@@ -237,7 +241,10 @@ TEST(StoreFaults, AStoreThatCannotBeReadAtLaunchIsLeftForTheNextLaunch) {
             before = dumpAll(StoreFile(db));
             h.st().game_step = 2;
             h.enter("hall", {{"old_scene_ID", "title"}});
-            h.g().store->SAVE_EVENT({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+            h.g().store->SAVE_EVENT(
+                {SavePart::RoomAndForm, SavePart::View, SavePart::Items, SavePart::Notebook,
+                 SavePart::Keys, SavePart::HallLightsAndStory, SavePart::SoundSwitches,
+                 SavePart::StepCounters, SavePart::RoomLight, SavePart::HowtoPicture});
             h.g().store->saveStorySeen(storyID_ED1);
             EXPECT_EQ(dumpAll(StoreFile(db)), before);
         }
@@ -255,7 +262,9 @@ TEST(StoreFaults, AFailedLoadSaysOnceThatProgressIsNotSaved) {
     SaveStore st(s, dir.path() + "/ostrelDB.db", [&](const std::string& l) { lines.push_back(l); });
     st.open();
     st.LOAD_EVENT();
-    st.SAVE_EVENT({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    st.SAVE_EVENT({SavePart::RoomAndForm, SavePart::View, SavePart::Items, SavePart::Notebook,
+                   SavePart::Keys, SavePart::HallLightsAndStory, SavePart::SoundSwitches,
+                   SavePart::StepCounters, SavePart::RoomLight, SavePart::HowtoPicture});
     st.saveItemState(3);
     st.LOAD_EVENT();
     const auto said = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {

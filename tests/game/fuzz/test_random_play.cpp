@@ -253,7 +253,10 @@ TEST(RandomPlay, HalfAnHourFromAGameUnderWay) {
                 s.stage_flag[1] = 1;
                 for (int i : {1, 2, 7, 8, 9, 25, 33}) s.item_flag[i] = 1;
                 s.stage = 0;
-                g.store->SAVE_EVENT({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+                g.store->SAVE_EVENT(
+                    {SavePart::RoomAndForm, SavePart::View, SavePart::Items, SavePart::Notebook,
+                     SavePart::Keys, SavePart::HallLightsAndStory, SavePart::SoundSwitches,
+                     SavePart::StepCounters, SavePart::RoomLight, SavePart::HowtoPicture});
                 g.changeScene("hall", eng::Effect::Fade, 500);
             },
             seed, 10);
@@ -289,7 +292,10 @@ TEST(RandomPlay, FromTheUpperFloorsAndTheirTimedEvents) {
                     s.chara_flag = 1;
                     s.stage = at.stage;
                     s.view = at.view;
-                    g.store->SAVE_EVENT({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+                    g.store->SAVE_EVENT(
+                        {SavePart::RoomAndForm, SavePart::View, SavePart::Items, SavePart::Notebook,
+                         SavePart::Keys, SavePart::HallLightsAndStory, SavePart::SoundSwitches,
+                         SavePart::StepCounters, SavePart::RoomLight, SavePart::HowtoPicture});
                     g.changeScene(at.scene, eng::Effect::Fade, 500, {{"old_scene_ID", "hall"}});
                 },
                 seed++, 5);

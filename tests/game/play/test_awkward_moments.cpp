@@ -54,7 +54,9 @@ struct Awkward : Harness {
         s.stage = 16;
         s.view = 1;
         s.stage_flag[16] = 1;
-        game->store->SAVE_EVENT({0, 1, 5, 7, 8});
+        game->store->SAVE_EVENT({SavePart::RoomAndForm, SavePart::View,
+                                 SavePart::HallLightsAndStory, SavePart::StepCounters,
+                                 SavePart::RoomLight});
         enterRoom(16, 1, "hall");
     }
     // The gate touched and its line closed: carried into view 3, where the fire grows from now.
@@ -147,7 +149,8 @@ TEST(AwkwardMoments, TheHallsTitleButtonDuringAFormChangeLeavesNoLineAndNoSave) 
     h.st().game_step = 5;
     h.st().chara_flag = 1;
     h.st().howto_flag = "none";
-    h.g().store->SAVE_EVENT({0, 1, 5, 9});
+    h.g().store->SAVE_EVENT({SavePart::RoomAndForm, SavePart::View, SavePart::HallLightsAndStory,
+                             SavePart::HowtoPicture});
     h.enter("hall", {{"old_scene_ID", "title"}});
     const int stored = h.row("SELECT CHARA FROM SAVE WHERE ID = ?", {1});
     h.press(kTransBtn);
@@ -253,7 +256,8 @@ TEST(AwkwardMoments, RoomSeventeenKeepsItsPlaceThroughAHintVisitAndAnExit) {
             GameState& s = h.st();
             s.game_step = 9;
             s.stage = 16;
-            h.g().store->SAVE_EVENT({0, 1, 5});
+            h.g().store->SAVE_EVENT(
+                {SavePart::RoomAndForm, SavePart::View, SavePart::HallLightsAndStory});
             h.g().changeScene("stage17.view1", eng::Effect::Fade, 500,
                               {{"old_scene_ID", "stage16.view1"}});
             h.wait(600);

@@ -57,7 +57,10 @@ struct Endgame : Harness {
         s.item_flag[23] = e.knife;
         s.item_flag[3] = e.padlock;
         s.itemSelect_flag = 0;
-        game->store->SAVE_EVENT({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        game->store->SAVE_EVENT({SavePart::RoomAndForm, SavePart::View, SavePart::Items,
+                                 SavePart::Notebook, SavePart::Keys, SavePart::HallLightsAndStory,
+                                 SavePart::SoundSwitches, SavePart::StepCounters,
+                                 SavePart::RoomLight, SavePart::HowtoPicture});
         // The rows no part carries, as the first entries wrote them.
         for (int room = 1; room <= 15; ++room) game->store->saveStageEntered(room);
         enter("hall", {{"old_scene_ID", "title"}});

@@ -28,7 +28,10 @@ struct Floor1 : Harness {
         st().howto_flag = "none";
         st().chara_flag = 1;
         st().stage = 1;
-        g().store->SAVE_EVENT({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        g().store->SAVE_EVENT({SavePart::RoomAndForm, SavePart::View, SavePart::Items,
+                               SavePart::Notebook, SavePart::Keys, SavePart::HallLightsAndStory,
+                               SavePart::SoundSwitches, SavePart::StepCounters, SavePart::RoomLight,
+                               SavePart::HowtoPicture});
         // The rows no part carries, as the opening wrote them.
         g().store->saveStorySeen(storyID_OP);
         g().store->saveStageEntered(1);

@@ -49,7 +49,10 @@ struct Play : Harness {
         for (int i : {kPadlockKey, kPadlock, kPaper, kGlass, kFlame}) s.item_flag[i] = 1;
         s.brifhtLevel_stage[5] = 0;
         s.stage = 5;  // so that part 8 writes room 5's light
-        game->store->SAVE_EVENT({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        game->store->SAVE_EVENT({SavePart::RoomAndForm, SavePart::View, SavePart::Items,
+                                 SavePart::Notebook, SavePart::Keys, SavePart::HallLightsAndStory,
+                                 SavePart::SoundSwitches, SavePart::StepCounters,
+                                 SavePart::RoomLight, SavePart::HowtoPicture});
         for (int r : {1, 2, 5, 6}) game->store->saveStageEntered(r);
         s.stage = 0;
         enter("hall", {{"old_scene_ID", "title"}});

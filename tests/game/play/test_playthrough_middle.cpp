@@ -85,7 +85,10 @@ struct Middle : Harness {
         s.brifhtLevel_stage[5] = 0;
         s.brifhtLevel_stage[10] = 1;
         s.brifhtLevel_stage[11] = 1;
-        ASSERT_TRUE(game->store->SAVE_EVENT({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        ASSERT_TRUE(game->store->SAVE_EVENT(
+            {SavePart::RoomAndForm, SavePart::View, SavePart::Items, SavePart::Notebook,
+             SavePart::Keys, SavePart::HallLightsAndStory, SavePart::SoundSwitches,
+             SavePart::StepCounters, SavePart::RoomLight, SavePart::HowtoPicture}));
         // The rows no part carries, as the first entries wrote them.
         for (int r : {1, 2, 5, 6, 9, 10, 11, 12, 13}) game->store->saveStageEntered(r);
         Harness::enter("hall");

@@ -657,7 +657,9 @@ TEST(Room16, AFireCutOffByClosingTheGameIsGoneOnTheNextStart) {
     {
         Room16 r({.data_dir = keep.path()});
         r.carried();
-        r.g().store->SAVE_EVENT({7, 8});  // every counter and the light, as they stand
+        r.g().store->SAVE_EVENT(
+            {SavePart::StepCounters,
+             SavePart::RoomLight});  // every counter and the light, as they stand
     }
     Room16 r({.data_dir = keep.path()});
     EXPECT_EQ(r.step(3), 0);

@@ -327,7 +327,7 @@ TEST(Room17, WhereARestartResumes) {
         // As the hall sent her into room 16, with the first floor lit.
         first.st().brifhtLevel_hall[1] = 1;
         first.st().stage = 16;
-        first.g().store->SAVE_EVENT({0, 5});
+        first.g().store->SAVE_EVENT({SavePart::RoomAndForm, SavePart::HallLightsAndStory});
         first.arrive();
         first.playToQuestion();
         if (c.left == Left::AfterAChange) first.declineAndChange();

@@ -134,7 +134,7 @@ TEST(Room4, ThroughThePanelDoorSavesTheRoomAndShowsTheHeader) {
         Kitchen k;
         k.enterRoom(3, 1, "hall");
         k.st().stage = 3;
-        k.g().store->SAVE_EVENT({0, 1});
+        k.g().store->SAVE_EVENT({SavePart::RoomAndForm, SavePart::View});
         k.g().visible_header(false);
         k.g().visible_leftBtn_rightBtn(false, false);
         eng::Params p{{"old_scene_ID", "stage3.view3"}};

@@ -27,7 +27,8 @@ struct Room5 : Harness {
         st().game_step = 3;
         st().brifhtLevel_hall[1] = 1;
         st().stage = 5;
-        g().store->SAVE_EVENT({0, 4, 5});
+        g().store->SAVE_EVENT(
+            {SavePart::RoomAndForm, SavePart::Keys, SavePart::HallLightsAndStory});
     }
     int& step(int k) { return st().step[5][k]; }
     void enter(int view, const std::string& from = "hall") {
@@ -148,7 +149,8 @@ TEST(Room5Box, TheAsideBoxReachesTheStoreOnlyWithTheSuspendSave) {
         cold.enter(1);
         EXPECT_DOUBLE_EQ(cold.box()->x, 160);
     }
-    first.g().store->SAVE_EVENT({6, 7});  // the suspend save
+    first.g().store->SAVE_EVENT(
+        {SavePart::SoundSwitches, SavePart::StepCounters});  // the suspend save
     Room5 warm({.data_dir = first.dir});
     warm.enter(1);
     EXPECT_DOUBLE_EQ(warm.box()->x, 235);

@@ -131,7 +131,7 @@ TEST(Option, DeleteThenConfirmStartsAfreshWithTheSwitchesKept) {
     st.story_flag[storyID_OP] = 1;
     st.story_flag[storyID_ED2] = 1;
     st.BGM_flag = 0;
-    ASSERT_TRUE(n.g().store->SAVE_EVENT({0, 5}));
+    ASSERT_TRUE(n.g().store->SAVE_EVENT({SavePart::RoomAndForm, SavePart::HallLightsAndStory}));
     ASSERT_TRUE(n.g().store->saveStorySeen(storyID_OP));
     n.enter("option", kFromTitle);
     size_t m = n.mark();
@@ -172,7 +172,7 @@ TEST(Option, DeleteCancelledKeepsEverything) {
     Nav n;
     n.st().game_step = 6;
     n.st().story_flag[storyID_OP] = 1;
-    ASSERT_TRUE(n.g().store->SAVE_EVENT({5}));
+    ASSERT_TRUE(n.g().store->SAVE_EVENT({SavePart::HallLightsAndStory}));
     ASSERT_TRUE(n.g().store->saveStorySeen(storyID_OP));
     n.enter("option", kFromTitle);
     n.markMask();
@@ -204,7 +204,7 @@ TEST(Option, FailedDeleteIsToldAndKeepsTheGame) {
         st.game_step = 6;
         st.stage = 9;
         st.story_flag[storyID_OP] = 1;
-        ASSERT_TRUE(n.g().store->SAVE_EVENT({0, 5}));
+        ASSERT_TRUE(n.g().store->SAVE_EVENT({SavePart::RoomAndForm, SavePart::HallLightsAndStory}));
         ASSERT_TRUE(n.g().store->saveStorySeen(storyID_OP));
         n.enter("option", kFromTitle);
         const std::string prefix = c.statement;

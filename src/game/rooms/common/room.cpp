@@ -68,7 +68,7 @@ void RoomView::openPlay() {
 void RoomView::sceneEnter(const eng::Params& p) {
     const std::string via = p.get("passage");
     if (!via.empty())
-        game.store->SAVE_EVENT({0, 1});
+        game.store->SAVE_EVENT({SavePart::RoomAndForm, SavePart::View});
     else if (kind_ != ViewKind::CloseUp)
         game.store->SAVE_EVENT(entrySaves());
     if (firstEntry() || via == "secret") {
@@ -246,7 +246,7 @@ void RoomView::pickKey(const std::shared_ptr<eng::DisplayObject>& pic, int key,
         p->visible = false;
         st().key_flag[key] = 1;
         sayThen(line, "get_key");
-        game.store->SAVE_EVENT({4});
+        game.store->SAVE_EVENT({SavePart::Keys});
         return Touch::Acted;
     });
 }
@@ -290,7 +290,7 @@ void RoomView::exitDoor() {
               game.playSounds(doorSE, "SE");
               if (r.raise_game_step_to) {
                   if (st().game_step < r.raise_game_step_to) st().game_step = r.raise_game_step_to;
-                  game.store->SAVE_EVENT({5});
+                  game.store->SAVE_EVENT({SavePart::HallLightsAndStory});
               }
               game.visible_header(false);
               game.changeScene("hall", eng::Effect::Fade, 500);

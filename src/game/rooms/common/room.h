@@ -81,7 +81,7 @@ class RoomView : public GameScene {
     // The sub-view shown when the view is built (its normal look unless the state says else).
     virtual int firstSub() const { return 1; }
     // What entering saves (a ring or off-ring view: its view, part 1).
-    virtual std::vector<int> entrySaves() const { return {1}; }
+    virtual SaveParts entrySaves() const { return {SavePart::View}; }
     virtual void onDown();  // the down button's release (default: back to sub-view 1)
 
     GameState& st() { return game.state; }

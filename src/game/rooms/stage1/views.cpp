@@ -16,7 +16,7 @@ class View1 : public RoomView {
     explicit View1(Game& g) : RoomView(g, 1, 1) {}
 
   protected:
-    std::vector<int> entrySaves() const override { return {0, 1}; }
+    SaveParts entrySaves() const override { return {SavePart::RoomAndForm, SavePart::View}; }
 
     void build() override {
         auto& g = view();
@@ -174,7 +174,7 @@ class View2 : public RoomView {
             game.playSounds(getSE, "SE");
             c_ = 4;
             st().brifhtLevel_hall[1] = 1;
-            game.store->SAVE_EVENT({5});
+            game.store->SAVE_EVENT({SavePart::HallLightsAndStory});
         } else
             c_ = 0;
     }

@@ -460,7 +460,7 @@ class View2 : public RoomView {
             say("word_stage10_10_1");
             tint_->visible = false;
             game.visible_header(true);
-            game.store->SAVE_EVENT({8});
+            game.store->SAVE_EVENT({SavePart::RoomLight});
         }
     }
 

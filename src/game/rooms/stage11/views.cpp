@@ -423,7 +423,7 @@ class View2 : public PianoRoomView {
         s.brifhtLevel_stage[kRoom] = 1;
         lift_->setSequence("1");
         game.visible_header(true);
-        game.store->SAVE_EVENT({8});
+        game.store->SAVE_EVENT({SavePart::RoomLight});
         anim(lift_, eng::TweenTo{.y = -120}, 1400);
     }
 

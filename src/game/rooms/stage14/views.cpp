@@ -375,7 +375,7 @@ class View3 : public Room14View {
             say(s.chara_flag == 2 ? "word_stage14_4_3" : "word_stage14_4_4");
         }
         game.visible_header(true);  // its candle follows the light
-        game.store->SAVE_EVENT({8});
+        game.store->SAVE_EVENT({SavePart::RoomLight});
     }
 
     std::shared_ptr<eng::Image> lattice_;

@@ -228,7 +228,7 @@ class View1 : public RoomView {
         s.brifhtLevel_stage[kRoom] = 1;
         showLight();
         game.visible_header(true);
-        game.store->SAVE_EVENT({8});
+        game.store->SAVE_EVENT({SavePart::RoomLight});
     }
 
     void miss() {
@@ -250,7 +250,7 @@ class View1 : public RoomView {
                                             st().brifhtLevel_stage[kRoom] = 0;
                                             showLight();
                                             game.visible_header(true);
-                                            game.store->SAVE_EVENT({8});
+                                            game.store->SAVE_EVENT({SavePart::RoomLight});
                                         });
     }
 
@@ -362,7 +362,7 @@ class View1 : public RoomView {
         counter(s, 1) = 1;
         s.game_step = 9;
         game.store->SAVE_STEP(1);
-        game.store->SAVE_EVENT({5});
+        game.store->SAVE_EVENT({SavePart::HallLightsAndStory});
     }
 
     // The end of the solving move's glide shows the whole picture.

@@ -78,7 +78,7 @@ class View1 : public GameScene {
     }
 
     void sceneEnter(const eng::Params&) override {
-        game.store->SAVE_EVENT({1});
+        game.store->SAVE_EVENT({SavePart::View});
         game.visible_header(true);
         game.visible_chara(true);
         game.visible_itemBtn(true);
@@ -93,7 +93,7 @@ class View1 : public GameScene {
             // this room as the place to come back to, and its music.
             s.stage = 0;
             s.view = 0;
-            game.store->SAVE_EVENT({0, 1});
+            game.store->SAVE_EVENT({SavePart::RoomAndForm, SavePart::View});
             game.stopSounds(stageBGM, "BGM");
         }
         // A left scene stays built: the wings must not end into a beat over another scene.

@@ -21,9 +21,9 @@ class View1 : public RoomView {
     explicit View1(Game& g) : RoomView(g, 4, 1) {}
 
   protected:
-    std::vector<int> entrySaves() const override {
-        if (throughPassage(game.state)) return {0, 1};
-        return {1};
+    SaveParts entrySaves() const override {
+        if (throughPassage(game.state)) return {SavePart::RoomAndForm, SavePart::View};
+        return {SavePart::View};
     }
 
     void build() override {

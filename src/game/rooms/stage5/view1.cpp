@@ -189,7 +189,7 @@ class View1 : public WarehouseView {
             game.lostItem(kCandle, 3);  // lost in the dark
         else if (candleOnStand())
             showSub(kBurningDark);
-        game.store->SAVE_EVENT({8});
+        game.store->SAVE_EVENT({SavePart::RoomLight});
         sayThen("word_stage5_17", "get_transDrug");
     }
 

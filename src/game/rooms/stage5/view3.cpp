@@ -204,7 +204,7 @@ class View3 : public WarehouseView {
         if (beat == kLastBeat) {
             st().game_step = kAfterEvent;
             st().howto_flag = "trans";  // the hall shows the form change's how-to next
-            game.store->SAVE_EVENT({5, 9});
+            game.store->SAVE_EVENT({SavePart::HallLightsAndStory, SavePart::HowtoPicture});
         }
         const Line& l = kDialogue[beat - (kDrink + 1)];
         sayThen(l.key, "get_transDrug", l.pos);

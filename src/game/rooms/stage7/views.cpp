@@ -449,7 +449,7 @@ class View3 : public Room7View {
             say(st().chara_flag == 2 ? "word_stage14_4_3" : "word_stage14_4_4");
         }
         game.visible_header(true);  // its candle follows the light
-        game.store->SAVE_EVENT({8});
+        game.store->SAVE_EVENT({SavePart::RoomLight});
     }
 
     // Form 1 in the dark cannot turn the ring from here; the mark keeps what was last done.

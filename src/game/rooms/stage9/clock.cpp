@@ -261,9 +261,9 @@ class View2 : public RoomView {
 
   protected:
     bool hasSubViews() const override { return true; }
-    std::vector<int> entrySaves() const override {
-        if (from_dark_) return {1, 8};
-        return {1};
+    SaveParts entrySaves() const override {
+        if (from_dark_) return {SavePart::View, SavePart::RoomLight};
+        return {SavePart::View};
     }
 
     void build() override {

@@ -47,7 +47,7 @@ class View3 : public RoomView {
             // The story never goes back: the other three may already be in.
             st().game_step = std::max(st().game_step, 6);
             st().brifhtLevel_hall[2] = 1;
-            game.store->SAVE_EVENT({5});
+            game.store->SAVE_EVENT({SavePart::HallLightsAndStory});
         } else if (sel >= 14 && sel <= 16) {
             game.playSounds(getSE, "SE");
             crystals_[static_cast<size_t>(sel - kCrystal)]->visible = true;
@@ -68,7 +68,7 @@ class View3 : public RoomView {
     // during the shake (which cancels it) loses nothing.
     void quake() {
         st().game_step = std::max(st().game_step, 7);
-        game.store->SAVE_EVENT({5});
+        game.store->SAVE_EVENT({SavePart::HallLightsAndStory});
         quaking_ = true;
         game.timed_event_running = true;
         game.playSounds(downSE, "SE");
@@ -174,7 +174,7 @@ class View5 : public RoomView {
     explicit View5(Game& g) : RoomView(g, 9, 5, ViewKind::OffRing) {}
 
   protected:
-    std::vector<int> entrySaves() const override { return {1, 8}; }
+    SaveParts entrySaves() const override { return {SavePart::View, SavePart::RoomLight}; }
 
     void build() override {
         if (st().old_scene_ID == kView2) {

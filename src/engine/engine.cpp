@@ -171,16 +171,16 @@ void Engine::cancelTouchesIn(const Group& g) {
     std::vector<int> ids;
     for (auto& [id, w] : focus_) {
         ObjPtr f = w.lock();
-        bool inside = false;
-        for (const DisplayObject* o = f.get(); o; o = o->parent())
-            if (o == &g) inside = true;
-        if (!f || inside) ids.push_back(id);
+        const DisplayObject* o = f.get();
+        while (o && o != &g) o = o->parent();
+        if (!f || o) ids.push_back(id);
     }
     for (int id : ids) cancelTouch(id);
     cancelHiddenTouches();
 }
 
 void Engine::cancelHiddenTouches() {
+    if (focus_.empty()) return;  // runs after every frame: no work while nothing is held
     std::vector<int> ids;
     for (auto& [id, w] : focus_) {
         ObjPtr f = w.lock();

@@ -17,10 +17,10 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import clues  # noqa: E402
+from check_names import load_tables  # noqa: E402
 
 SOURCE_DIR = os.environ.get("OSTREL_SOURCE_DIR",
                             os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-LANGS = {"en": "strings.i18n", "ja": "strings_ja.i18n"}
 SVG = "{http://www.w3.org/2000/svg}"
 
 
@@ -153,7 +153,7 @@ READERS = {
 class PuzzleClues(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.tables = {lang: json.loads(read(os.path.join("assets", f))) for lang, f in LANGS.items()}
+        cls.tables = load_tables(SOURCE_DIR)
         src = []
         for dirpath, _d, files in os.walk(os.path.join(SOURCE_DIR, "src", "game")):
             src.extend(read(os.path.relpath(os.path.join(dirpath, f), SOURCE_DIR))

@@ -240,6 +240,17 @@ struct Harness {
         trace.clear();
     }
 
+    // ---- room answers ----
+    // Registers `fn` as an answer of `owner`: by default the scene on screen, or a stand-in
+    // owner when none is.
+    void answer(Answer kind, const std::string& key, std::function<void()> fn,
+                eng::OwnerId owner = eng::kNoOwner) {
+        if (owner == eng::kNoOwner) owner = game->onScreen();
+        if (owner == eng::kNoOwner) owner = kStandInOwner;
+        game->rooms.add(owner, kind, key, [fn = std::move(fn)](int) { return fn(), true; });
+    }
+    static constexpr eng::OwnerId kStandInOwner = 100000;
+
     // ---- touches and time ----
     void tap(double x, double y) { rt.tap(x, y); }
     void wait(double ms) { rt.wait(ms); }

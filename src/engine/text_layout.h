@@ -7,6 +7,11 @@
 
 namespace eng {
 
+// The smallest text size, in canvas points, that stays readable on a phone: 9 points are
+// 18 pixels in the 640 x 960 window and on a 2x phone, where kanji still keep their strokes
+// apart. Texts are fitted by wording and layout, never by shrinking below this.
+inline constexpr double kMinReadableSize = 9;
+
 std::u32string utf8Decode(const std::string& s);
 std::string utf8Encode(const std::u32string& s);
 bool isWide(char32_t c);  // CJK and full-width: a line may break before or after it

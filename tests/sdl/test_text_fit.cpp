@@ -1,6 +1,7 @@
 // Every string of both tables, broken into lines by the engine and measured with the window's
-// own fonts, in the box the game shows it in. A line below a box's bottom is not drawn, and a
-// line wider than its box runs over the picture beside it: both are faults of the text.
+// own fonts, in the box the game shows it in. A line below a box's bottom is not drawn, a line
+// wider than its box runs over the picture beside it, and a text shown smaller than the
+// readable minimum cannot be read: all are faults of the text or of its box.
 #include <fstream>
 #include <functional>
 #include <map>
@@ -129,6 +130,8 @@ class TextFit : public ::testing::Test {
         auto lines = eng::layoutText(text, b.w, measure);
         const double lh = r().lineHeight(b.font, b.size);
         std::string why;
+        if (b.size < eng::kMinReadableSize - 1e-9)
+            why += "\n    size " + std::to_string(b.size) + " is below the readable minimum";
         for (size_t i = 0; i < lines.size(); ++i) {
             const double top = static_cast<double>(i) * lh;
             const bool below = b.h > 0 && (b.strict ? top + lh > b.h + 0.01 : top >= b.h);
@@ -195,7 +198,6 @@ TEST_F(TextFit, HallLabelsFitTheirButtonsBesideTheDoors) {
             Hall::LabelPlace p = Hall::labelPlace(room, std::string(lang) == "ja", name, r());
             Box b{"hall button", "", p.size, p.w, p.h, true};
             EXPECT_EQ(misfit(name, b), "") << lang << " room " << room << " at size " << p.size;
-            EXPECT_GE(p.size, 5) << lang << " room " << room;
         }
     }
 }
@@ -208,4 +210,7 @@ TEST_F(TextFit, TheMeasureFindsLinesBelowAndBeside) {
     EXPECT_NE(misfit("Pneumonoultramicroscopicsilicovolcanoconiosis", memoText()), "");
     EXPECT_NE(misfit("一二三四五六七八九十一二三四五六七八九十", alertButton(130)), "");
     EXPECT_EQ(misfit("一二三四五六七八", alertButton(130)), "");
+    Box tiny = messageWindow();
+    tiny.size = 8.5;
+    EXPECT_NE(misfit("Short.", tiny), "");
 }

@@ -11,7 +11,8 @@ struct RoomPlace {
     double door_x, door_y;   // the door icon's centre
 };
 
-// Indexed by room; entry 0 unused.
+// Indexed by room; entry 0 unused. Rooms 8 and 12 are larger than first drawn, with their
+// cells on the maps, so that their names read at the smallest legible size.
 constexpr std::array<RoomPlace, 18> kRooms{{
     {},
     {62, 278, 55, 30, 117, 293},
@@ -21,11 +22,11 @@ constexpr std::array<RoomPlace, 18> kRooms{{
     {43, 150, 64, 28, 112, 164},
     {204, 240, 80, 30, 204, 255},
     {204, 278, 80, 30, 204, 293},
-    {36, 278, 18, 30, 116, 255},
+    {31, 278, 26, 40, 116, 255},
     {137, 274, 46, 49, 160, 274},
     {36, 278, 80, 30, 116, 293},
     {204, 198, 80, 34, 204, 215},
-    {36, 240, 56, 30, 92, 255},
+    {36, 240, 64, 30, 100, 255},
     {204, 241, 80, 30, 204, 255},
     {204, 278, 80, 30, 204, 293},
     {36, 198, 80, 34, 116, 215},
@@ -43,9 +44,9 @@ constexpr double kMaskFadeMs = 1000;
 constexpr double kDoorSize = 20;
 // The label keeps this far from the button's edge and from the door icon.
 constexpr double kLabelInset = 1, kDoorGap = 1.5;
-// Sizes are tried in these steps: upright down to the first limit, then turned (in a button
-// taller than wide), then upright and smaller.
-constexpr double kSizeStep = 0.5, kUprightMin = 7, kSmallestSize = 5;
+// Sizes are tried in these steps: upright, then turned (in a button taller than wide), never
+// below what a player can read.
+constexpr double kSizeStep = 0.5, kSmallestSize = eng::kMinReadableSize;
 
 std::string num(int n) { return std::to_string(n); }
 // Keys built from a family name and a number.
@@ -101,9 +102,8 @@ Hall::LabelPlace Hall::labelPlace(int room, bool ja, const std::string& text, en
         return false;
     };
     const double usual = ja ? 12 : 10, w = rgt - l, h = b - t;
-    if (tryDown(w, h, usual, kUprightMin, 0)) return p;
+    if (tryDown(w, h, usual, kSmallestSize, 0)) return p;
     if (h > w && tryDown(h, w, usual, kSmallestSize, -90)) return p;
-    if (tryDown(w, h, kUprightMin - kSizeStep, kSmallestSize, 0)) return p;
     p.w = w, p.h = h, p.size = kSmallestSize;  // nothing fits: the smallest, upright
     return p;
 }

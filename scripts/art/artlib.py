@@ -31,10 +31,9 @@ def load_manifest(art_dir):
 
 
 def expected_render(entry):
-    """The pixel size a picture must have: twice its display size, or the sheet itself."""
+    """The pixel size a picture must have: twice its display size, sprite sheets included, so
+    that every picture is as sharp as the 640 x 960 window shows it."""
     w, h = entry["display"]
-    if entry["kind"] == "sheet":
-        return [int(w), int(h)]
     return [int(round(w * 2)), int(round(h * 2))]
 
 

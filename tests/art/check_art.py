@@ -2,8 +2,9 @@
 """Checks the rendered art against art/manifest.json.
 
 Every manifest picture must be rendered with the right format and exactly its size (twice its
-display size, or the sheet size for sprite sheets), its SVG source must be drawn at the display
-size, and every source (drawn or generated from a template) must be listed in the manifest.
+display size, sprite sheets too: the window shows them all at twice the canvas), its SVG source
+must be drawn at the display size, and every source (drawn or generated from a template) must
+be listed in the manifest.
 """
 import argparse
 import os
@@ -40,7 +41,7 @@ def check(art, gen, resources, assets):
             failures.append("%s: manifest render %s, display %s gives %s"
                             % (path, entry["render"], entry["display"], want))
         kind = "jpg" if path.endswith(".jpg") else "png"
-        # A sheet is encoded by its name's ending like any picture; only its size rule differs.
+        # A sheet is encoded by its name's ending like any picture.
         if entry["kind"] != "sheet" and (entry["kind"] == "jpg") != (kind == "jpg"):
             failures.append("%s: kind %s does not match its name" % (path, entry["kind"]))
         src = os.path.join(gen if rel in generated else art, rel)

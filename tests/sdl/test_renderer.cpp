@@ -173,6 +173,50 @@ TEST(Renderer, PngAndJpegPicturesWithSourceRectanglesAndSprites) {
     }
 }
 
+// A sheet drawn at twice (or more) its grid's size is cut at its own density: each frame whole,
+// none from its neighbour. One that is no whole grid at one scale is reported once.
+TEST(Renderer, SheetsAreCutAtTheirOwnDensity) {
+    const std::vector<Rgb> six{{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                               {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    for (int density : {1, 2, 3}) {
+        Canvas c(640, 960);
+        sdltest::savePng(sdltest::cells(2, 3, 20 * density, six), c.dir.file("img/sheet.png"));
+        auto s = std::make_shared<Sprite>();
+        s->sheet = "img/sheet.png";
+        s->frame_w = s->frame_h = 20;
+        s->frames_per_row = 2;
+        s->frame_count = 6;
+        s->width = s->height = 40;
+        s->x = 160;
+        s->y = 300;
+        SpriteSequence seq;
+        for (int f = 1; f <= 6; ++f) seq.frames.push_back(f);
+        seq.time_ms = 6 * Engine::kFrameMs;
+        seq.loop_count = 0;
+        s->sequences["all"] = seq;
+        s->setSequence("all");
+        s->play();
+        c.layer().insert(s);
+        for (int f = 1; f <= 6; ++f) {
+            c.draw();
+            // Near the frame's four corners.
+            for (auto [x, y] : {std::pair{142, 282}, {178, 282}, {142, 318}, {178, 318}})
+                EXPECT_TRUE(near(c.at(x, y), six[static_cast<size_t>(f - 1)]))
+                    << "density " << density << " frame " << f << " at " << x << "," << y;
+            c.engine->frame();
+        }
+        EXPECT_TRUE(c.console.empty()) << density << ": " << c.console.front();
+    }
+
+    Canvas c(640, 960);
+    sdltest::savePng(sdltest::cells(2, 2, 40, six), c.dir.file("img/odd.png"));  // 2 rows of 3
+    ASSERT_TRUE(newSprite(&c.layer(), "img/odd.png", 20, 20, 2, 6));
+    c.draw();
+    c.draw();
+    ASSERT_EQ(c.console.size(), 1u);
+    EXPECT_NE(c.console.front().find("img/odd.png"), std::string::npos) << c.console.front();
+}
+
 TEST(Renderer, AlphaRotationAndScaleAboutTheAnchor) {
     Canvas c(640, 960);
     // Half-transparent white over black, inside a half-transparent group: a quarter.

@@ -222,6 +222,21 @@ void SdlRenderer::drawImage(const Image& img, const Affine& m, double alpha) {
     drawTexture(p.tex, sp, px, img.width, img.height, Color{}, alpha);
 }
 
+double SdlRenderer::sheetDensity(const Sprite& s, const Picture& p) {
+    const int per_row = std::max(1, s.frames_per_row);
+    const int rows = (std::max(1, s.frame_count) + per_row - 1) / per_row;
+    const double grid_w = per_row * s.frame_w, grid_h = rows * s.frame_h;
+    if (grid_w <= 0 || grid_h <= 0) return 1;
+    const double kx = p.w / grid_w, ky = p.h / grid_h;
+    if (std::abs(kx - ky) > 0.01 * std::max(kx, ky)) {
+        // Not a whole grid at one scale: cut by the width, and say so once.
+        if (odd_sheets_.insert(s.sheet).second)
+            console("sheet " + s.sheet + " is " + std::to_string(p.w) + " x " +
+                    std::to_string(p.h) + ", not its frame grid at one scale");
+    }
+    return kx;
+}
+
 void SdlRenderer::drawSpriteFrame(const Sprite& s, int frame, const Affine& m, double alpha) {
     Affine px = to_px_ * m;
     double w = s.width > 0 ? s.width : s.frame_w, h = s.height > 0 ? s.height : s.frame_h;
@@ -230,11 +245,14 @@ void SdlRenderer::drawSpriteFrame(const Sprite& s, int frame, const Affine& m, d
         placeholder(s.sheet, px, w, h, alpha);
         return;
     }
-    int per_row = std::max(1, s.frames_per_row);
-    int n = std::max(1, frame) - 1;
-    SDL_Rect src{int(std::lround((n % per_row) * s.frame_w)),
-                 int(std::lround((n / per_row) * s.frame_h)), int(std::lround(s.frame_w)),
-                 int(std::lround(s.frame_h))};
+    const int per_row = std::max(1, s.frames_per_row);
+    const int n = std::max(1, frame) - 1;
+    // The frame grid is in points; the sheet may hold more pixels per point (it is drawn at the
+    // window's density), so each frame is cut at the sheet's own scale.
+    const double k = sheetDensity(s, p);
+    SDL_Rect src{int(std::lround((n % per_row) * s.frame_w * k)),
+                 int(std::lround((n / per_row) * s.frame_h * k)), int(std::lround(s.frame_w * k)),
+                 int(std::lround(s.frame_h * k))};
     drawTexture(p.tex, &src, px, w, h, Color{}, alpha);
 }
 

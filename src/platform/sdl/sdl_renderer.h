@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/backend.h"
@@ -72,6 +73,8 @@ class SdlRenderer : public Renderer {
                   const Color& c, double alpha);
     const TextTex* textTexture(const std::string& font, int px, const std::string& line);
     void placeholder(const std::string& path, const Affine& px, double w, double h, double alpha);
+    // Pixels per point of a sheet: its size over the sprite's frame grid.
+    double sheetDensity(const Sprite& s, const Picture& p);
     void pushClipPx(const Affine& px, double w, double h);
     void applyClip();
 
@@ -84,6 +87,7 @@ class SdlRenderer : public Renderer {
     std::unordered_map<std::string, Picture> pictures_;
     std::unordered_map<std::string, TextTex> texts_;
     std::unordered_map<std::string, double> widths_;
+    std::unordered_set<std::string> odd_sheets_;  // reported once each
     std::vector<SDL_Rect> clips_;
     bool clipped_out_ = false;
     unsigned long frame_ = 0;

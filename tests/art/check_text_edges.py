@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Finds words cut off at the edge of a picture.
+"""Finds words cut off at the edge of a picture, and words too small to read.
 
 Every SVG under --art and --gen (the sources and the pictures made from templates) that writes
 text is drawn again with its text alone, on a canvas a quarter larger on every side; ink that
 falls outside the picture's own box would be cut off in the real picture. textLength and
 lengthAdjust are refused outright: the renderer ignores them, so a word fitted with them is not
-fitted at all.
+fitted at all. A text with a letter or a digit in it must be drawn at the engine's readable
+minimum or larger, in display points (sources are drawn at their display size); marks written
+as characters (dots, arrows) are drawings, not words.
 
     check_text_edges.py --art DIR [--gen DIR]
 """
@@ -22,6 +24,12 @@ KEEP = {"svg", "g", "defs", "text", "tspan", "textPath", "style", "a", "switch"}
 MARGIN = 0.25  # of the picture's size, on each side
 SCALE = 2      # drawn at twice the size, as the build does
 ALPHA = 40     # ink darker than this (of 255) counts
+
+
+def readable_minimum(src_dir):
+    """The engine's smallest readable text size, so that the game and its pictures agree."""
+    with open(os.path.join(src_dir, "src", "engine", "text_layout.h"), encoding="utf-8") as f:
+        return float(re.search(r"kMinReadableSize\s*=\s*([0-9.]+)", f.read()).group(1))
 
 
 def svg_files(root):
@@ -60,6 +68,45 @@ def read_pam(data):
     end = data.index(b"ENDHDR\n") + len(b"ENDHDR\n")
     head = dict(line.split(" ", 1) for line in data[:end].decode().splitlines()[1:-1])
     return int(head["WIDTH"]), int(head["HEIGHT"]), int(head["DEPTH"]), data[end:]
+
+
+def transform_scale(t):
+    """How much a transform list enlarges lengths (the square root of its area factor)."""
+    k = 1.0
+    for name, args in re.findall(r"(\w+)\s*\(([^)]*)\)", t or ""):
+        v = [float(x) for x in re.split(r"[ ,]+", args.strip()) if x]
+        if name == "scale" and v:
+            k *= (abs(v[0] * (v[1] if len(v) > 1 else v[0]))) ** 0.5
+        elif name == "matrix" and len(v) >= 4:
+            k *= abs(v[0] * v[3] - v[1] * v[2]) ** 0.5
+    return k
+
+
+def font_size(el):
+    style = dict(kv.split(":", 1) for kv in el.get("style", "").split(";") if ":" in kv)
+    v = style.get("font-size", el.get("font-size"))
+    return number(v.strip()) if v and re.match(r"\s*[0-9.]", v) else None
+
+
+def small_words(path, minimum):
+    """The words of the picture drawn below `minimum` points, with their sizes."""
+    root = ET.parse(path).getroot()
+    w = number(root.get("width"))
+    vb = root.get("viewBox")
+    scale = w / float(re.split(r"[ ,]+", vb.strip())[2]) if vb else 1.0
+    found = []
+
+    def walk(el, size, k):
+        k *= transform_scale(el.get("transform"))
+        size = font_size(el) or size
+        if local(el.tag) in ("text", "tspan", "textPath") and el.text and \
+                any(c.isalnum() for c in el.text) and size * k < minimum - 1e-9:
+            found.append((el.text.strip(), round(size * k, 2)))
+        for child in el:
+            walk(child, size, k)
+
+    walk(root, 16.0, scale)  # 16: the renderer's size when none is given
+    return found
 
 
 def outside_ink(path):
@@ -110,6 +157,7 @@ def main():
     ap.add_argument("--art", required=True)
     ap.add_argument("--gen")
     a = ap.parse_args()
+    minimum = readable_minimum(os.path.join(a.art, ".."))
     files = [f for f in svg_files(a.art) if "/templates/" not in f]
     if a.gen and os.path.isdir(a.gen):
         files += list(svg_files(a.gen))
@@ -122,6 +170,8 @@ def main():
         if "<text" not in src:
             continue
         checked += 1
+        for word, size in small_words(f, minimum):
+            problems.append(f"{f}: \"{word}\" at {size} points, below the readable {minimum}")
         sides = outside_ink(f)
         if sides:
             problems.append(f"{f}: text cut off at the {', '.join(sides)} edge")

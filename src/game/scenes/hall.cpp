@@ -22,11 +22,11 @@ constexpr std::array<RoomPlace, 18> kRooms{{
     {43, 150, 64, 28, 112, 164},
     {204, 240, 80, 30, 204, 255},
     {204, 278, 80, 30, 204, 293},
-    {31, 278, 26, 40, 116, 255},
+    {31, 278, 26, 54, 116, 255},
     {137, 274, 46, 49, 160, 274},
     {36, 278, 80, 30, 116, 293},
     {204, 198, 80, 34, 204, 215},
-    {36, 240, 64, 30, 100, 255},
+    {31, 240, 61, 30, 92, 255},
     {204, 241, 80, 30, 204, 255},
     {204, 278, 80, 30, 204, 293},
     {36, 198, 80, 34, 116, 215},
@@ -42,6 +42,8 @@ constexpr double kMapAlpha = 0.6, kRoomBtnAlpha = 0.6, kToggleAlpha = 0.8,
                  kToggleMinimisedAlpha = 0.6;
 constexpr double kMaskFadeMs = 1000;
 constexpr double kDoorSize = 20;
+// The bat: its size, and the point of it (a fraction of each side) on the button's corner.
+constexpr double kBatW = 25, kBatH = 15, kBatAnchor = 0.3;
 // The label keeps this far from the button's edge and from the door icon.
 constexpr double kLabelInset = 1, kDoorGap = 1.5;
 // Sizes are tried in these steps: upright, then turned (in a button taller than wide), never
@@ -83,8 +85,6 @@ Hall::LabelPlace Hall::labelPlace(int room, bool ja, const std::string& text, en
         }
     }
     LabelPlace p;
-    p.cx = (l + rgt) / 2;
-    p.cy = (t + b) / 2;
     auto fits = [&](double w, double h, double size) {
         auto lines = eng::layoutText(
             text, w, [&](const std::string& s) { return r.measureText("", size, s); });
@@ -93,18 +93,25 @@ Hall::LabelPlace Hall::labelPlace(int room, bool ja, const std::string& text, en
             if (r.measureText("", size, ln) > w) return false;
         return true;
     };
-    auto tryDown = [&](double w, double h, double from, double to, double rot) {
-        for (double size = from; size >= to - 1e-9; size -= kSizeStep) {
+    const double usual = ja ? 12 : 10;
+    // The largest size at which the text fits the box (turned: along its height).
+    auto tryBox = [&](double bl, double bt, double br, double bb, double rot) {
+        const double w = rot != 0 ? bb - bt : br - bl, h = rot != 0 ? br - bl : bb - bt;
+        for (double size = usual; size >= kSmallestSize - 1e-9; size -= kSizeStep) {
             if (!fits(w, h, size)) continue;
+            p.cx = (bl + br) / 2, p.cy = (bt + bb) / 2;
             p.w = w, p.h = h, p.size = size, p.rotation = rot;
             return true;
         }
         return false;
     };
-    const double usual = ja ? 12 : 10, w = rgt - l, h = b - t;
-    if (tryDown(w, h, usual, kSmallestSize, 0)) return p;
-    if (h > w && tryDown(h, w, usual, kSmallestSize, -90)) return p;
-    p.w = w, p.h = h, p.size = kSmallestSize;  // nothing fits: the smallest, upright
+    if (tryBox(l, t, rgt, b, 0)) return p;
+    // A turned label runs the button's length, into the bat on its top-left corner: it starts
+    // below the bat.
+    const double below_bat = at.top + kBatH * (1 - kBatAnchor) + kDoorGap;
+    if (b - t > rgt - l && tryBox(l, std::max(t, below_bat), rgt, b, -90)) return p;
+    p.cx = (l + rgt) / 2, p.cy = (t + b) / 2;  // nothing fits: the smallest, upright
+    p.w = rgt - l, p.h = b - t, p.size = kSmallestSize;
     return p;
 }
 
@@ -224,8 +231,8 @@ void Hall::buildObjects() {
         label->name = stageNameKey(room);
 
         auto& bat = bat_[room];
-        bat = eng::newImage(&view(), "img/hall/bat.png", 25, 15);
-        bat->anchor_x = bat->anchor_y = 0.3;
+        bat = eng::newImage(&view(), "img/hall/bat.png", kBatW, kBatH);
+        bat->anchor_x = bat->anchor_y = kBatAnchor;
         bat->x = at.left;
         bat->y = at.top;
         bat->on_touch = [this](eng::TouchEvent& ev) {

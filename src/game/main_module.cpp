@@ -4,6 +4,11 @@
 
 namespace ostrel {
 
+namespace {
+// The art pipeline renders every picture at twice its display size.
+constexpr double kArtPixelsPerPoint = 2;
+}  // namespace
+
 MainModule::MainModule(eng::Engine& e, GameOptions opts) : e_(e) {
     e_.audio.setAmbient();
     game_ = std::make_unique<Game>(e_, std::move(opts));
@@ -27,8 +32,10 @@ void MainModule::start() {
 
     auto& top = e_.topLayer();
     double sw = eng::Engine::kWidth, sh = eng::Engine::kHeight;
+    // Its own size in points, not in pixels.
     if (auto p = e_.resourcePath("Default.png"))
-        if (auto sz = eng::pictureSize(*p)) sw = sz->first, sh = sz->second;
+        if (auto sz = eng::pictureSize(*p))
+            sw = sz->first / kArtPixelsPerPoint, sh = sz->second / kArtPixelsPerPoint;
     splash_ = eng::newImage(&top, "Default.png", sw, sh);
     splash_->anchor_x = splash_->anchor_y = 0;
 

@@ -17,6 +17,15 @@ struct Launch : Harness {
 };
 }  // namespace
 
+// The splash is drawn at its own size in points, the whole picture on the canvas; its pixels
+// are twice as many.
+TEST(StartUp, TheSplashFillsTheCanvasAtItsOwnSize) {
+    Harness h({.boot = Boot::Launch, .roots = ostrel::testing::Roots::AssetsAndArt});
+    auto* splash = h.rt.e().topLayer().children().front().get();
+    EXPECT_EQ(splash->width, eng::Engine::kWidth);
+    EXPECT_EQ(splash->height, eng::Engine::kHeight);
+}
+
 TEST(StartUp, LogoThenFrameLoadThenTitle) {
     Launch l;
     EXPECT_TRUE(l.rt.device.status_hidden);

@@ -37,6 +37,20 @@ def expected_render(entry):
     return [int(round(w * 2)), int(round(h * 2))]
 
 
+def close_up(path, entry):
+    """The larger copy of a picture that the game also shows enlarged ("zoom": how many times
+    its display size at most), as (its path, its pixel size); None for other pictures. It is
+    named for its pixels per point, "NAME@6x.png", and the window's renderer draws it whenever
+    the picture is shown larger than its usual pixels."""
+    zoom = entry.get("zoom")
+    if not zoom:
+        return None
+    w, h = entry["display"]
+    k = 2 * zoom
+    stem, ext = os.path.splitext(path)
+    return "%s@%dx%s" % (stem, k, ext), [int(round(w * k)), int(round(h * k))]
+
+
 def svg_name(resource_path, manifest=()):
     """The source of a picture: its path with ".svg" for the ending. A ".png" whose name a ".jpg"
     picture also has (a background and the overlay drawn over it) takes "NAME.png.svg"."""

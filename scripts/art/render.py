@@ -180,19 +180,23 @@ def main():
         size = artlib.expected_render(entry)
         if list(entry["render"]) != size:
             artlib.fail("%s: manifest render size %s, expected %s" % (path, entry["render"], size))
-        out = os.path.join(args.out, path)
         kind = "jpg" if path.endswith(".jpg") else "png"
-        stamp = stamp_of(digest, src, size, kind)
-        if is_current(out, size, stamp, recorded.get(path)):
-            stamps[path] = stamp
-        else:
-            jobs.append((path, src, out, size, kind, stamp))
+        outputs = [(path, size)]
+        if artlib.close_up(path, entry):
+            outputs.append(artlib.close_up(path, entry))
+        for rel, want in outputs:
+            out = os.path.join(args.out, rel)
+            stamp = stamp_of(digest, src, want, kind)
+            if is_current(out, want, stamp, recorded.get(rel)):
+                stamps[rel] = stamp
+            else:
+                jobs.append((rel, src, out, want, kind, stamp))
 
     if not jobs:
         if stamps != recorded:
             save_stamps(args.gen, stamps)  # pictures gone from the manifest
         return 0
-    print("art: rendering %d of %d pictures" % (len(jobs), len(manifest)))
+    print("art: rendering %d of %d pictures" % (len(jobs), len(jobs) + len(stamps)))
     errors = []
     with multiprocessing.Pool(max(1, args.jobs)) as pool:
         for job, msg in pool.imap_unordered(render_one, jobs):

@@ -59,6 +59,13 @@ def check(art, gen, resources, assets):
             continue
         if [info[1], info[2]] != want:
             failures.append("%s is %dx%d, expected %dx%d" % (path, info[1], info[2], want[0], want[1]))
+        big = artlib.close_up(path, entry)
+        if big:
+            big_out = os.path.join(resources, big[0])
+            big_info = artlib.image_info(big_out) if os.path.exists(big_out) else None
+            if big_info is None or [big_info[1], big_info[2]] != big[1]:
+                failures.append("%s: its close-up %s is missing or not %dx%d"
+                                % (path, big[0], big[1][0], big[1][1]))
         # The renderer writes 8-bit RGBA, or RGB where a picture has no transparent pixel.
         if kind == "png" and (info[3]["depth"] != 8 or info[3]["color_type"] not in (2, 6)):
             failures.append("%s is not an 8-bit RGB(A) PNG" % path)

@@ -217,6 +217,35 @@ TEST(Renderer, SheetsAreCutAtTheirOwnDensity) {
     EXPECT_NE(c.console.front().find("img/odd.png"), std::string::npos) << c.console.front();
 }
 
+// A picture shown larger than its pixels is drawn from its larger copy where the art has one
+// ("NAME@Nx.png"); at its usual size, or without a copy, the picture itself serves.
+TEST(Renderer, PicturesShownEnlargedAreDrawnFromTheirLargerCopy) {
+    Canvas c(640, 960);
+    const Rgb red{255, 0, 0}, blue{0, 0, 255}, green{0, 255, 0};
+    sdltest::savePng(sdltest::cells(1, 1, 20, {red}), c.dir.file("img/fig.png"));  // 10 points
+    sdltest::savePng(sdltest::cells(1, 1, 60, {blue}), c.dir.file("img/fig@6x.png"));
+    sdltest::savePng(sdltest::cells(1, 1, 20, {green}), c.dir.file("img/plain.png"));
+    struct Case {
+        const char* path;
+        double size;  // shown, in points
+        double x;
+        Rgb want;
+    };
+    const Case cases[] = {
+        {"img/fig.png", 10, 0, red},       // at its own pixels
+        {"img/fig.png", 30, 20, blue},     // three times larger
+        {"img/plain.png", 30, 60, green},  // no copy: stretched
+    };
+    for (const Case& k : cases) cornerImage(c.layer(), k.path, k.x, 0, k.size, k.size);
+    auto turned = cornerImage(c.layer(), "img/fig.png", 120, 0, 30, 30);
+    turned->rotation = 30;
+    c.draw();
+    for (const Case& k : cases)
+        EXPECT_TRUE(near(c.at(k.x + k.size / 2, k.size / 2), k.want)) << k.path << " " << k.size;
+    EXPECT_TRUE(near(c.at(125, 15), blue)) << "turned";
+    EXPECT_TRUE(c.console.empty()) << c.console.front();
+}
+
 TEST(Renderer, AlphaRotationAndScaleAboutTheAnchor) {
     Canvas c(640, 960);
     // Half-transparent white over black, inside a half-transparent group: a quarter.

@@ -147,6 +147,28 @@ const SdlRenderer::Picture& SdlRenderer::picture(const std::string& path) {
     return pictures_.emplace(path, p).first->second;
 }
 
+const SdlRenderer::Picture& SdlRenderer::pictureFor(const std::string& path, double stretch) {
+    const Picture& p = picture(path);
+    // Stretched by more than a few per cent: a larger copy, if the art has one.
+    if (!p.tex || stretch <= 1.05) return p;
+    auto it = close_ups_.find(path);
+    if (it == close_ups_.end()) {
+        std::string found;
+        const size_t dot = path.rfind('.');
+        if (engine_ && dot != std::string::npos && dot > path.rfind('/') + 1) {
+            for (int n = 3; n <= 8 && found.empty(); ++n) {
+                std::string cand =
+                    path.substr(0, dot) + "@" + std::to_string(n) + "x" + path.substr(dot);
+                if (engine_->resourcePath(cand)) found = cand;
+            }
+        }
+        it = close_ups_.emplace(path, found).first;
+    }
+    if (it->second.empty()) return p;
+    const Picture& big = picture(it->second);
+    return big.tex ? big : p;
+}
+
 SDL_Color SdlRenderer::placeholderFill(const std::string& path) {
     return hsv(hueOf(path), 0.30, 0.58);
 }
@@ -218,8 +240,12 @@ void SdlRenderer::drawImage(const Image& img, const Affine& m, double alpha) {
         src = {int(std::lround(img.src_x)), int(std::lround(img.src_y)),
                int(std::lround(img.src_w)), int(std::lround(img.src_h))};
         sp = &src;
+        drawTexture(p.tex, sp, px, img.width, img.height, Color{}, alpha);
+        return;
     }
-    drawTexture(p.tex, sp, px, img.width, img.height, Color{}, alpha);
+    const Quad q = decompose(px, img.width, img.height);
+    const double stretch = std::max(q.w / std::max(1, p.w), q.h / std::max(1, p.h));
+    drawTexture(pictureFor(img.path, stretch).tex, sp, px, img.width, img.height, Color{}, alpha);
 }
 
 double SdlRenderer::sheetDensity(const Sprite& s, const Picture& p) {

@@ -49,6 +49,9 @@ class SdlRenderer : public Renderer {
     };
     // Loaded once per path; a failure is remembered and reported once.
     const Picture& picture(const std::string& path);
+    // The copy of a picture to draw at `stretch` screen pixels a picture pixel: its larger
+    // copy ("NAME@Nx.png", N pixels a point) when it would be stretched and the art has one.
+    const Picture& pictureFor(const std::string& path, double stretch);
     FontBook& fonts() { return fonts_; }
     SDL_Renderer* sdl() const { return r_; }
     int outputWidth() const { return out_w_; }
@@ -87,7 +90,8 @@ class SdlRenderer : public Renderer {
     std::unordered_map<std::string, Picture> pictures_;
     std::unordered_map<std::string, TextTex> texts_;
     std::unordered_map<std::string, double> widths_;
-    std::unordered_set<std::string> odd_sheets_;  // reported once each
+    std::unordered_set<std::string> odd_sheets_;              // reported once each
+    std::unordered_map<std::string, std::string> close_ups_;  // path -> its larger copy, or ""
     std::vector<SDL_Rect> clips_;
     bool clipped_out_ = false;
     unsigned long frame_ = 0;

@@ -9,6 +9,23 @@ void GameScene::takeSceneIDs(const eng::Params& p) {
     game.state.now_scene_ID = sceneName();
 }
 
+void GameScene::onLine(const std::string& key, std::function<void()> fn) {
+    game.rooms.add(owner(), Answer::Line, key, [fn = std::move(fn)](int) { return fn(), true; });
+}
+
+void GameScene::onMask(const std::string& key, std::function<void()> fn) {
+    game.rooms.add(owner(), Answer::Mask, key, [fn = std::move(fn)](int) { return fn(), true; });
+}
+
+void GameScene::onTurn(std::function<void(int dir)> fn) {
+    game.rooms.add(owner(), Answer::Turn, "",
+                   [fn = std::move(fn)](int dir) { return fn(dir), true; });
+}
+
+void GameScene::onForm(Answer kind, std::function<bool()> fn) {
+    game.rooms.add(owner(), kind, "", [fn = std::move(fn)](int) { return fn(); });
+}
+
 ResourceReader resourceReader(eng::Engine& e) {
     return [&e](const std::string& rel) { return e.readResource(rel); };
 }
@@ -21,8 +38,8 @@ Game::Game(eng::Engine& e, GameOptions opts)
       adverts(e, options.ads) {
     strings.setKeyMode(options.string_keys);
     if (!strings.problem().empty()) console(strings.problem());
-    callbacks = RoomCallbacks([this](const std::string& s) { console(s); });
-    engine.scenes.on_discard = [this](eng::Scene& sc) { callbacks.removeOwner(sc.owner()); };
+    rooms = RoomRegistry([this](const std::string& s) { console(s); });
+    engine.scenes.on_discard = [this](eng::Scene& sc) { rooms.removeOwner(sc.owner()); };
     // Everything one event writes lands in one transaction.
     engine.event_scope = [this](bool begin) {
         if (!store) return;
@@ -100,15 +117,9 @@ void Game::leavePlay() {
     engine.cancelTouches();
 }
 
-void Game::setCallback(const std::string& name, eng::OwnerId owner, std::function<void()> fn) {
-    callbacks.add(owner, name, std::move(fn));
-}
-void Game::setCallback(const std::string& name, eng::OwnerId owner,
-                       std::function<void(const std::string&)> fn) {
-    callbacks.add(owner, name, RoomCallbacks::Fn(std::move(fn)));
-}
-bool Game::runCallback(const std::string& name, const std::string& arg) {
-    return callbacks.call(name, arg);
+eng::OwnerId Game::onScreen() {
+    eng::Scene* sc = engine.scenes.find(engine.scenes.current());
+    return sc ? sc->owner() : eng::kNoOwner;
 }
 
 void Game::changeScene(const std::string& name, eng::Effect effect, double ms, eng::Params params) {

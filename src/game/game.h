@@ -13,7 +13,7 @@
 
 #include "engine/engine.h"
 #include "game/frame/adverts.h"
-#include "game/frame/callbacks.h"
+#include "game/frame/room_registry.h"
 #include "game/frame/save_store.h"
 #include "game/frame/sound.h"
 #include "game/frame/state.h"
@@ -64,6 +64,16 @@ class GameScene : public eng::Scene {
   protected:
     // sceneCreate's first step: `old_scene_ID` from the parameters, `now_scene_ID` this scene.
     void takeSceneIDs(const eng::Params& p);
+
+    // What this scene answers to (see RoomRegistry); its answers go when it is discarded.
+    // A line or the mask closed with `key`:
+    void onLine(const std::string& key, std::function<void()> fn);
+    void onMask(const std::string& key, std::function<void()> fn);
+    // The view buttons while the scene is on screen (-1 left, +1 right), instead of turning.
+    void onTurn(std::function<void(int dir)> fn);
+    // The form button or the end of a change while the scene is on screen; true takes it from
+    // the frame.
+    void onForm(Answer kind, std::function<bool()> fn);
 };
 
 class Game {
@@ -78,19 +88,14 @@ class Game {
     SoundBank sound;
     Adverts adverts;
     std::unique_ptr<SaveStore> store;
-    // The callbacks that built scenes offer the frame; a scene's go when it is discarded.
-    RoomCallbacks callbacks;
+    // What the rooms answer to: their rules, and the answers of built views (a view's go when
+    // it is discarded).
+    RoomRegistry rooms;
     // Set by a room while a timed event runs that leaving for the hints would cut off.
     bool timed_event_running = false;
     // The owner of the frame's own alerts (the poem's, the notebook's hint choice): the way
     // out of play closes them unanswered.
     const eng::OwnerId frame_owner = engine.newOwner();
-    // The drag anchor the drags of rooms 5, 9 and 13 share: the dragged object's x when the
-    // touch began on it. Empty until a drag begins; a room clears it when its drag ends.
-    std::optional<double> bX;
-    // Room 14's candles, left to right (1 burning); kept in memory only, empty until its first
-    // view makes them.
-    std::optional<std::array<int, 5>> candle_flag;
 
     // The frame load of start-up: defaults, store, sound bank, overlay, then LOAD_EVENT.
     void loadFrame();
@@ -175,13 +180,12 @@ class Game {
     // The end of play: music off, the overlay cleared, then the game-over screen for the
     // situation `event_ID` (1 to 6).
     void gameOver(int event_ID);
-    // The callbacks rooms give the frame ("first_notebook", "get_memo_2", ...): registered by a
-    // scene under its owner, gone when that scene is discarded (see RoomCallbacks). `turnEvent`
-    // takes "L" or "R".
-    void setCallback(const std::string& name, eng::OwnerId owner, std::function<void()> fn);
-    void setCallback(const std::string& name, eng::OwnerId owner,
-                     std::function<void(const std::string&)> fn);
-    bool runCallback(const std::string& name, const std::string& arg = "");
+    // The owner id of the scene on screen, or none.
+    eng::OwnerId onScreen();
+    // The answer of the view on screen to `kind` (see RoomRegistry::run).
+    bool askView(Answer kind, const std::string& key = "", int arg = 0) {
+        return rooms.run(onScreen(), kind, key, arg);
+    }
 
   private:
     // The test harness looks inside the overlay.

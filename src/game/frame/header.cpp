@@ -30,8 +30,6 @@ const Refusal kRefusals[] = {
      "word_danger_ghost_2"},
     {[](const GameState& s) { return s.chara_flag == 1 && roomLight(s) == 2; },
      "word_danger_light_2"},
-    {[](const GameState& s) { return s.chara_flag == 1 && s.stage == 12; }, "word_danger_water_2"},
-    {[](const GameState& s) { return s.stage == 17 && s.step[17][1] < 17; }, "word_stage17_15_1"},
 };
 }  // namespace
 
@@ -86,10 +84,8 @@ void Overlay::turnView(int dir) {
     const GameState& s = game.state;
     // A change of view is running: the view it lands in decides what comes next.
     if (game.engine.scenes.transitioning() || game.engine.scenes.changing()) return;
-    if (s.now_scene_ID == "stage4.view7") {
-        callRoom("turnEvent", dir < 0 ? "L" : "R");
-        return;
-    }
+    // A view that turns in its own way answers the buttons itself.
+    if (game.askView(Answer::Turn, "", dir)) return;
     if (!RoomTable::contains(s.stage)) return;
     const int last = view_count[s.stage];
     int target = 0;
@@ -111,12 +107,21 @@ void Overlay::deselect() {
 
 void Overlay::transform() {
     GameState& s = game.state;
+    // A view may take the button for an event of its own.
+    if (game.askView(Answer::FormButton)) return;
     if (s.game_step >= 5) {
+        const char* refusal = nullptr;
         for (const Refusal& r : kRefusals)
             if (r.applies(s)) {
-                wordOpen(game.getString(r.line), 1);
-                return;
+                refusal = r.line;
+                break;
             }
+        if (!refusal && game.rooms.rules(s.stage).refuseFormChange)
+            refusal = game.rooms.rules(s.stage).refuseFormChange(s);
+        if (refusal) {
+            wordOpen(game.getString(refusal), 1);
+            return;
+        }
         deselect();
         if (s.chara_flag == 1)
             s.chara_flag = 4;
@@ -124,26 +129,13 @@ void Overlay::transform() {
             s.chara_flag = 3;
         game.playSounds(getSE, "SE");
         visible_chara(true);
-    } else if (s.game_step == 4) {
-        // Room 5's drug event: the button drinks the drug instead of changing the form.
-        if (!RoomTable::contains(s.stage) || step_count[s.stage] < 3) return;
-        int& beat = s.step[s.stage][3];
-        if (beat == 10) beat = 9;
-        if (beat == 9) callRoom("getTransDrug_2");
     }
 }
 
 void Overlay::transformEnd() {
     GameState& s = game.state;
-    if (s.game_step == 4) {
-        // Only the end of the change into form 2 moves the drug event on; the short runs that
-        // every show or hide of the character restarts do not.
-        if (s.chara_flag == 4) {
-            s.chara_flag = 2;
-            callRoom("getTransDrug_2");
-        }
-        return;
-    }
+    // A view may take the end of a change for an event of its own.
+    if (game.askView(Answer::FormChanged)) return;
     // A change that ends while the hint viewer shows is saved as usual, but says nothing: the
     // line would lie over the viewer's close strip.
     const bool quiet = game.engine.scenes.current() == "hint";
@@ -153,17 +145,15 @@ void Overlay::transformEnd() {
         game.store->SAVE_EVENT({SavePart::RoomAndForm});
     } else if (s.chara_flag == 4) {
         s.chara_flag = 2;
-        if (!quiet && s.stage == 17)
-            wordOpen(game.getString("word_stage17_15_2"), 2);
-        else if (!quiet)
-            wordOpen(game.getString("word_trans_2"), 1);
+        const RoomRules& r = game.rooms.rules(s.stage);
+        if (!quiet) wordOpen(game.getString(r.form2_line), r.form2_pos);
         game.store->SAVE_EVENT({SavePart::RoomAndForm});
     }
 }
 
 bool Overlay::charaTouch(eng::TouchEvent& ev) {
     const GameState& s = game.state;
-    if (ev.phase == eng::Phase::Ended && s.stage < 17) {
+    if (ev.phase == eng::Phase::Ended && game.rooms.rules(s.stage).chara_talks) {
         const int r = game.engine.random(1, s.game_step < 2 ? 3 : 8);
         wordOpen(game.getString(keyOf("word_touch_", r)), 1);
     }

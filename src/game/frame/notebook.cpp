@@ -39,10 +39,7 @@ void Overlay::notebookOpenClose(bool open) {
     notebook_title->visible = open;
     if (open) return;
     if (first_close_pending) return;
-    if (game.state.game_step == 0)
-        notebookFirstClose();
-    else if (mask_flag == "get_transDrug")
-        advanceDrugEvent();
+    if (game.state.game_step == 0) notebookFirstClose();
 }
 
 void Overlay::getNotebook(int n) {

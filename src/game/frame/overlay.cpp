@@ -75,27 +75,17 @@ const FollowUpRow* findFollowUp(const std::vector<FollowUpRow>& table, const std
 
 // ---- the tables -------------------------------------------------------------------------
 
+// The frame's own follow-ups. A key no row names is a room's (see followUp); a row with no
+// action ends a chain there.
 const std::vector<FollowUpRow>& Overlay::wordFollowUp() {
     static const std::vector<FollowUpRow> t = {
-        {"first_notebook", "memoPickup", nullptr, [](Overlay& o) { o.callRoom("first_notebook"); }},
         {"get_notebook", "howtoStep", nullptr, [](Overlay& o) { o.howtoNotebook(); }},
         {"howto_notebook", "howtoStep", nullptr, [](Overlay& o) { o.howtoBrifhtLevel(); }},
-        {"get_memo_2", "memoPickup", nullptr, [](Overlay& o) { o.callRoom("get_memo_2"); }},
-        {"get_memo_3", "memoPickup", nullptr, [](Overlay& o) { o.callRoom("get_memo_3"); }},
-        {"get_memo_4", "memoPickup", nullptr, [](Overlay& o) { o.callRoom("get_memo_4"); }},
-        {"get_memo_5", "memoPickup", nullptr, [](Overlay& o) { o.callRoom("get_memo_5"); }},
-        {"get_memo_6", "memoPickup", nullptr, [](Overlay& o) { o.callRoom("get_memo_6"); }},
-        {"get_memo_7", "memoPickup", nullptr, [](Overlay& o) { o.callRoom("get_memo_7"); }},
-        {"get_memo_9", "memoPickup", nullptr, [](Overlay& o) { o.callRoom("get_memo_9"); }},
+        {"howto_brifhtLevel", "howtoEnd", nullptr, nullptr},
         {"get_key", "howtoStep", [](const Overlay& o) { return o.game.state.game_step < 3; },
          [](Overlay& o) { o.getKey(); }},
-        {"get_transDrug", "eventBeat", nullptr, [](Overlay& o) { o.advanceDrugEvent(); }},
-        {"stage4_cage", "eventBeat", nullptr, [](Overlay& o) { o.callRoom("stage4_cageEvent"); }},
-        {"stage10_book", "eventBeat", nullptr, [](Overlay& o) { o.callRoom("stage10_book"); }},
-        {"stage11_trap", "eventBeat", nullptr, [](Overlay& o) { o.callRoom("stage11_trapEvent"); }},
-        {"last_stage_open", "eventBeat", nullptr,
-         [](Overlay& o) { o.callRoom("last_stage_open"); }},
-        {"stage17Event", "eventBeat", nullptr, [](Overlay& o) { o.callRoom("stage17Event"); }},
+        {"get_key", "howtoEnd", nullptr, nullptr},
+        {"howto_key", "howtoEnd", nullptr, nullptr},
     };
     return t;
 }
@@ -103,21 +93,8 @@ const std::vector<FollowUpRow>& Overlay::wordFollowUp() {
 const std::vector<FollowUpRow>& Overlay::maskFollowUp() {
     static const std::vector<FollowUpRow> t = {
         {"notebook", "menuClose", nullptr, [](Overlay& o) { o.notebookOpenClose(false); }},
-        // The closing itself sees the key and advances the drug event.
-        {"get_transDrug", "eventClose", nullptr, [](Overlay& o) { o.notebookOpenClose(false); }},
         {"key", "menuClose", nullptr, [](Overlay& o) { o.keyMenuOpenClose(false); }},
-        {"item", "menuClose", nullptr,
-         [](Overlay& o) {
-             o.itemMenuOpenClose(false);
-             // A pick-up in the bag (a combination) takes the place of the plate's key; the
-             // cage must still follow the plate whenever the bag closes there.
-             if (o.game.state.now_scene_ID == "stage4.view7") o.callRoom("stage4_cageEvent");
-         }},
-        {"stage4_cage", "eventClose", nullptr,
-         [](Overlay& o) {
-             o.itemMenuOpenClose(false);
-             o.callRoom("stage4_cageEvent");
-         }},
+        {"item", "menuClose", nullptr, [](Overlay& o) { o.itemMenuOpenClose(false); }},
     };
     return t;
 }
@@ -354,13 +331,9 @@ bool Overlay::wordClose(eng::TouchEvent& ev) {
         word->visible = false;
         word_began = 0;
         const std::string key = word_flag;
-        const FollowUpRow* row = findFollowUp(wordFollowUp(), key, *this);
         // Cleared first: the action may set the next key and open the next line at once.
         word_flag.clear();
-        if (row)
-            row->run(*this);
-        else
-            arrow->visible = false;
+        followUp(Answer::Line, key);
     }
     return true;
 }
@@ -407,8 +380,7 @@ void Overlay::maskTrue(double r, double g, double b, double alpha) {
 
 bool Overlay::maskClose(eng::TouchEvent& ev) {
     if (ev.phase == eng::Phase::Ended) {
-        if (const FollowUpRow* row = findFollowUp(maskFollowUp(), mask_flag, *this))
-            row->run(*this);
+        followUp(Answer::Mask, mask_flag);
         mask_flag.clear();
     }
     return true;
@@ -416,15 +388,19 @@ bool Overlay::maskClose(eng::TouchEvent& ev) {
 
 // ---- follow-ups -------------------------------------------------------------------------
 
-void Overlay::callRoom(const std::string& name, const std::string& arg) {
-    if (!game.callbacks.call(name, arg)) arrow->visible = false;
-}
-
-void Overlay::advanceDrugEvent() {
-    if (game.state.view == 1)
-        callRoom("getTransDrug_1");
-    else if (game.state.view == 3)
-        callRoom("getTransDrug_2");
+void Overlay::followUp(Answer kind, const std::string key) {
+    const FollowUpRow* row =
+        findFollowUp(kind == Answer::Line ? wordFollowUp() : maskFollowUp(), key, *this);
+    // Asked before the row runs: the row may change what is on screen.
+    const eng::OwnerId view = game.onScreen();
+    if (row && row->run) row->run(*this);
+    if (row && !row->run) arrow->visible = false;
+    // The view on screen may add to the frame's row; a room's own key is answered by the view
+    // on screen, or else by the view that registered it last.
+    if (game.rooms.run(view, kind, key) || row) return;
+    if (game.rooms.runLatest(kind, key)) return;
+    if (kind == Answer::Line || !key.empty()) arrow->visible = false;
+    if (!key.empty()) game.rooms.console("no room has registered " + key);
 }
 
 void Overlay::notebookFirstClose() {
@@ -441,8 +417,6 @@ void Overlay::backFromHint() {
 void Overlay::howtoNotebook() {
     GameState& s = game.state;
     game.playSounds(getSE, "SE");
-    // Room 1's counter; this step leaves its saving to the room.
-    if (RoomTable::contains(s.stage)) s.step[s.stage][1] = 1;
     s.game_step = 1;
     visible_header(true);
     word_flag = "howto_notebook";

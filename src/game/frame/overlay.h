@@ -15,6 +15,7 @@
 
 #include "engine/engine.h"
 #include "engine/widgets.h"
+#include "game/frame/room_registry.h"
 
 namespace ostrel {
 
@@ -65,10 +66,9 @@ class Overlay {
     void howtoNotebook();
     void howtoBrifhtLevel();
     void getKey();
-    // The drug event's next beat after memo 8: view 1 and view 3 have one each.
-    void advanceDrugEvent();
-    // A room's callback; with none registered the pointer arrow is hidden.
-    void callRoom(const std::string& name, const std::string& arg = "");
+    // The follow-up of a line or the mask closed with `key`: the frame's row, the answer of
+    // the view on screen, or else the latest room answer; with none the pointer arrow hides.
+    void followUp(Answer kind, std::string key);
 
     // ---- header, character, view buttons, form change ----
     void visible_header(bool v);

@@ -72,15 +72,19 @@ TEST(ViewButtons, TurnTheRingWithWrapAndSlides) {
     }
 }
 
-TEST(ViewButtons, TheTurningViewOnlyCallsTurnEvent) {
+TEST(ViewButtons, AViewThatAnswersTheTurnTurnsItself) {
     Harness h;
+    h.enterRoom(4, 6);
+    std::vector<int> sides;
+    // Registered by a view that is built but not on screen: the buttons turn as usual.
+    h.game->rooms.add(h.rt.e().scenes.find("stage4.view6")->owner(), Answer::Turn, "",
+                      [&](int dir) { return sides.push_back(dir), true; });
     h.enterRoom(4, 7);
-    std::vector<std::string> sides;
-    h.game->callbacks.add(h.rt.e().scenes.find("stage4.view7")->owner(), "turnEvent",
-                          [&](const std::string& side) { sides.push_back(side); });
+    h.game->rooms.add(h.game->onScreen(), Answer::Turn, "",
+                      [&](int dir) { return sides.push_back(dir * 10), true; });
     h.tap(35, 450);
     h.tap(285, 450);
-    EXPECT_EQ(sides, (std::vector<std::string>{"L", "R"}));
+    EXPECT_EQ(sides, (std::vector<int>{-10, 10}));
     for (const auto& t : h.trace) EXPECT_NE(t.rfind("scene ", 0), 0u) << t;
 }
 
@@ -184,46 +188,54 @@ TEST(Transform, AChangeEndsWithItsLineAndSavesTheForm) {
 TEST(Transform, TheDrugEventMovesOnOnlyAfterTheChangeIntoForm2) {
     Harness h;
     h.st().game_step = 4;
-    h.st().stage = 5;
-    int beats = 0;
-    h.game->callbacks.add(4, "getTransDrug_2", [&] { ++beats; });
+    h.st().step[5][3] = 9;  // the approach: view 3 takes no beat on entry
+    h.enterRoom(5, 3);
+    h.game->visible_chara(true);
+    h.rt.wait(200);
+    h.st().step[5][3] = 11;  // the drink
+    h.trace.clear();
     // Shows and hides of the character restart the short one-frame runs: nothing moves on.
     h.game->visible_chara(false);
     h.rt.wait(200);
     h.game->visible_chara(true);
     h.rt.wait(200);
-    EXPECT_EQ(beats, 0);
+    EXPECT_EQ(h.st().step[5][3], 11);
     EXPECT_EQ(h.st().chara_flag, 1);
     // The event's own change into form 2.
     h.st().chara_flag = 4;
     h.game->visible_chara(true);
     h.rt.wait(950);
-    EXPECT_EQ(beats, 1);
+    EXPECT_EQ(h.st().step[5][3], 12);
     EXPECT_EQ(h.st().chara_flag, 2);
-    EXPECT_TRUE(h.lines().empty());  // no change line during the event
+    EXPECT_EQ(h.lines(), std::vector<std::string>{"line 1 word_stage5_25"});  // no change line
     h.game->visible_chara(true);
     h.rt.wait(200);
-    EXPECT_EQ(beats, 1);
+    EXPECT_EQ(h.st().step[5][3], 12);
 }
 
-TEST(Transform, TheButtonDuringTheDrugEventDrinksAtBeats9And10) {
+TEST(Transform, TheButtonDuringTheDrugEventAsksToDrinkInView3Only) {
     struct Case {
-        int beat, after, calls;
+        int room, view, beat, after;
+        bool asks;
     };
-    for (const Case c : {Case{9, 9, 1}, Case{10, 9, 1}, Case{8, 8, 0}, Case{11, 11, 0}}) {
-        SCOPED_TRACE(c.beat);
+    // After the approach, or after a refused drink, the button asks (again); elsewhere, even
+    // where another room's third counter reads the same, it does nothing.
+    for (const Case c :
+         {Case{5, 3, 9, 10, true}, Case{5, 3, 10, 10, true}, Case{5, 3, 11, 11, false},
+          Case{5, 1, 9, 9, false}, Case{3, 1, 9, 9, false}}) {
+        SCOPED_TRACE(std::to_string(c.room) + "." + std::to_string(c.view) + " beat " +
+                     std::to_string(c.beat));
         Harness h;
-        prepare(h, 5, 1);
         h.st().game_step = 4;
-        h.st().step[5][3] = c.beat;
-        int calls = 0;
-        h.game->callbacks.add(4, "getTransDrug_2", [&] { ++calls; });
+        h.st().step[c.room][3] = c.beat;
+        h.enterRoom(c.room, c.view);
+        h.game->visible_header(true);
+        h.game->visible_chara(true);
         h.trace.clear();
         h.tap(100, 75);
-        EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(h.st().step[5][3], c.after);
+        EXPECT_EQ(h.st().step[c.room][3], c.after);
+        EXPECT_EQ(h.rt.e().alerts.open(), c.asks);
         EXPECT_EQ(h.st().chara_flag, 1);
-        EXPECT_EQ(h.count("sound SE 2 0"), 0);
     }
 }
 

@@ -1,4 +1,4 @@
-// The message window, the mask, their follow-up tables, the how-to chain and room callbacks.
+// The message window, the mask, their follow-up tables, the how-to chain and room answers.
 #include "../harness.h"
 
 using namespace ostrel;
@@ -22,7 +22,7 @@ TEST(MessageWindow, PositionsAndTheTwoFrames) {
     h.game->wordOpen("a", 1);
     EXPECT_EQ(h.o().word->y, 418);
     int runs = 0;
-    ASSERT_TRUE(h.game->callbacks.add(77, "stage17Event", [&] { ++runs; }));
+    h.answer(Answer::Line, "stage17Event", [&] { ++runs; });
     h.o().word_flag = "stage17Event";
     h.game->wordOpen("b", 2);
     EXPECT_EQ(h.o().word->y, 112);
@@ -42,7 +42,7 @@ TEST(MessageWindow, PositionsAndTheTwoFrames) {
 TEST(MessageWindow, AFollowUpCanOpenTheNextLineAtOnce) {
     Harness h;
     int beat = 0;
-    h.game->callbacks.add(5, "stage11_trapEvent", [&] {
+    h.answer(Answer::Line, "stage11_trap", [&] {
         ++beat;
         if (beat < 3) {
             h.o().word_flag = "stage11_trap";
@@ -92,22 +92,30 @@ TEST(MessageWindow, GetKeyRunsTheKeyHowToOnlyBelowGameStep3) {
     }
 }
 
-TEST(MessageWindow, GetTransDrugCallsTheBeatOfViews1And3Only) {
-    for (int view : {1, 2, 3, 4}) {
-        SCOPED_TRACE(view);
+TEST(MessageWindow, TheViewOnScreenAnswersAFollowUpFirstThenTheLatest) {
+    struct Case {
+        int on_screen;
+        std::string answers;
+    };
+    // Views 1 and 3 answer "k"; view 2 does not, so the latest registration (view 3) does.
+    for (const Case& c : {Case{1, "v1"}, Case{3, "v3"}, Case{2, "v3"}}) {
+        SCOPED_TRACE(c.on_screen);
         Harness h;
         std::vector<std::string> called;
-        h.game->callbacks.add(9, "getTransDrug_1", [&] { called.push_back("1"); });
-        h.game->callbacks.add(9, "getTransDrug_2", [&] { called.push_back("2"); });
-        h.st().view = view;
-        h.o().word_flag = "get_transDrug";
-        h.game->wordOpen("drink", 1);
+        h.enterRoom(2, 1);
+        h.answer(Answer::Line, "k", [&] { called.push_back("v1"); });
+        h.enterRoom(2, 3);
+        h.answer(Answer::Line, "k", [&] { called.push_back("v3"); });
+        // Entered again, view 1 would be rebuilt without its answer: show it without that.
+        if (c.on_screen == 1) h.rt.e().scenes.changeScene("stage2.view1", eng::Effect::None, 0);
+        if (c.on_screen == 2) h.enterRoom(2, 2);
+        h.rt.frames(1);
+        ASSERT_EQ(h.scene(), "stage2.view" + std::to_string(c.on_screen));
+        h.game->setWordFlag("k");
+        h.game->wordOpen("a line", 1);
         h.tap(160, 240);
-        std::vector<std::string> want;
-        if (view == 1) want = {"1"};
-        if (view == 3) want = {"2"};
-        EXPECT_EQ(called, want);
-        EXPECT_EQ(h.o().word_flag, "");
+        EXPECT_EQ(called, std::vector<std::string>{c.answers});
+        EXPECT_EQ(h.game->wordFlag(), "");
     }
 }
 
@@ -134,28 +142,28 @@ TEST(Mask, AnEmptyFlagSwallowsTheTapAndNothingElse) {
     spot->removeSelf();
 }
 
-TEST(Mask, GetTransDrugClosesTheNotebookAndAdvancesTheEventOnce) {
+TEST(Mask, GetTransDrugClosesTheNotebookAndTakesTheEventsNextBeat) {
     Harness h;
-    h.st().game_step = 4;
-    h.st().view = 1;
-    int beats = 0;
-    h.game->callbacks.add(3, "getTransDrug_1", [&] { ++beats; });
+    h.enterRoom(5, 1);
+    h.st().step[5][3] = 2;  // the beat that filed memo 8 and set the key
     h.game->getNotebook(8);
-    h.o().mask_flag = "get_transDrug";
+    h.game->setMaskFlag("get_transDrug");
     h.tapMask();
-    EXPECT_EQ(beats, 1);
     EXPECT_FALSE(h.o().notebook->visible);
     EXPECT_FALSE(h.o().mask->visible);
     EXPECT_EQ(h.o().mask_flag, "");
-    h.tapMask();  // the mask is gone: nothing more
-    EXPECT_EQ(beats, 1);
+    EXPECT_EQ(h.st().step[5][3], 3);
+    EXPECT_EQ(h.lastLine(), "line 1 word_stage5_16");
+    EXPECT_EQ(h.game->wordFlag(), "get_transDrug");
 }
 
 TEST(Mask, StageCageClosesTheBagThenCallsTheRoom) {
     Harness h;
     bool bag_open_when_called = true;
-    h.game->callbacks.add(3, "stage4_cageEvent",
-                          [&] { bag_open_when_called = h.o().scrollView->visible; });
+    h.answer(Answer::Mask, "stage4_cage", [&] {
+        h.game->itemMenuOpenClose(false);
+        bag_open_when_called = h.o().scrollView->visible;
+    });
     h.game->getItem(29);
     h.o().mask_flag = "stage4_cage";
     h.tapMask();
@@ -163,12 +171,34 @@ TEST(Mask, StageCageClosesTheBagThenCallsTheRoom) {
     EXPECT_FALSE(h.o().mask->visible);
 }
 
+TEST(Mask, AFrameKeyRunsItsRowThenTheAnswerOfTheViewOnScreenOnly) {
+    Harness h;
+    std::vector<std::string> called;
+    h.enterRoom(2, 1);
+    h.answer(Answer::Mask, "item",
+             [&] { called.push_back(h.o().scrollView->visible ? "open" : "closed"); });
+    h.enterRoom(2, 2);
+    // View 1 is still built but not on screen: the frame's row alone closes the bag.
+    h.game->maskTrue(0, 0, 0, 0.8);
+    h.game->setMaskFlag("item");
+    h.game->itemMenuOpenClose(true);
+    h.tapMask();
+    EXPECT_FALSE(h.o().scrollView->visible);
+    EXPECT_TRUE(called.empty());
+    h.answer(Answer::Mask, "item",
+             [&] { called.push_back(h.o().scrollView->visible ? "open" : "closed"); });
+    h.game->maskTrue(0, 0, 0, 0.8);
+    h.game->setMaskFlag("item");
+    h.game->itemMenuOpenClose(true);
+    h.tapMask();
+    EXPECT_EQ(called, std::vector<std::string>{"closed"});
+}
+
 TEST(HowTo, TheWholeChainWithItsSavesAndArrowPlaces) {
     Harness h;
     h.enterRoom(1, 1);
     ASSERT_EQ(h.st().game_step, 0);
-    h.game->callbacks.add(h.rt.e().scenes.find("stage1.view1")->owner(), "first_notebook",
-                          [&] { h.game->getNotebook(1); });
+    h.answer(Answer::Line, "first_notebook", [&] { h.game->getNotebook(1); });
     h.o().word_flag = "first_notebook";
     h.game->wordOpen("a notebook lies here", 1);
     h.tap(160, 240);
@@ -211,23 +241,29 @@ TEST(HowTo, TheWholeChainWithItsSavesAndArrowPlaces) {
     EXPECT_EQ(h.st().game_step, 1);
 }
 
-TEST(RoomCallbacks, GoWithTheSceneThatRegisteredThem) {
+TEST(RoomAnswers, GoWithTheSceneThatRegisteredThem) {
     Harness h;
     h.enterRoom(2, 1);
     eng::Scene* v1 = h.rt.e().scenes.find("stage2.view1");
     std::vector<std::string> called;
-    h.game->callbacks.add(v1->owner(), "get_memo_2", [&] { called.push_back("v1"); });
+    h.answer(
+        Answer::Line, "get_memo_2", [&] { called.push_back("v1"); }, v1->owner());
     h.enterRoom(2, 2);
     eng::Scene* v2 = h.rt.e().scenes.find("stage2.view2");
-    h.game->callbacks.add(v2->owner(), "get_memo_2", [&] { called.push_back("v2"); });
-    EXPECT_TRUE(h.game->callbacks.call("get_memo_2"));  // the latest answers
+    h.answer(
+        Answer::Line, "get_memo_2", [&] { called.push_back("v2"); }, v2->owner());
+    EXPECT_TRUE(h.game->rooms.runLatest(Answer::Line, "get_memo_2"));  // the latest answers
     h.rt.e().scenes.discardScene("stage2.view2");
-    EXPECT_TRUE(h.game->callbacks.call("get_memo_2"));
+    EXPECT_TRUE(h.game->rooms.runLatest(Answer::Line, "get_memo_2"));
     EXPECT_EQ(called, (std::vector<std::string>{"v2", "v1"}));
-    // Re-entering a view discards it first: its old handlers go (the view's own answers now).
+    // Re-entering a view discards it first: its old answers go (the view's own answer now).
     h.enterRoom(2, 1);
     called.clear();
-    h.game->callbacks.call("get_memo_2");
+    h.game->rooms.runLatest(Answer::Line, "get_memo_2");
     EXPECT_TRUE(called.empty());
-    EXPECT_FALSE(h.game->callbacks.add(1, "get_memo_8", [] {}));  // memo 8 has no pick-up
+    // A view answers each moment once: registering again replaces its answer.
+    h.answer(Answer::Line, "k", [&] { called.push_back("first"); });
+    h.answer(Answer::Line, "k", [&] { called.push_back("second"); });
+    EXPECT_TRUE(h.game->askView(Answer::Line, "k"));
+    EXPECT_EQ(called, std::vector<std::string>{"second"});
 }

@@ -61,9 +61,12 @@ TEST(Notebook, TheMemoTextIsFilledWithTheName) {
 TEST(Notebook, BookmarksDoNothingDuringTheDrugEvent) {
     Harness h;
     h.st().game_step = 4;
-    h.st().view = 1;
+    h.enterRoom(5, 1);
     int beats = 0;
-    h.game->callbacks.add(2, "getTransDrug_1", [&] { ++beats; });
+    h.answer(Answer::Mask, "get_transDrug", [&] {
+        ++beats;
+        h.game->notebookOpenClose(false);
+    });
     h.game->getNotebook(8);
     h.o().mask_flag = "get_transDrug";
     h.tap(kBookmarkX, kIndexMarkY);

@@ -198,8 +198,7 @@ TEST(Room13Moon, ItDoesNotHoldTheTouchAndALeftOverAnchorNeverMakesItJump) {
     r.rt.move(200, 180);  // back over it: the travel counts from where the touch began
     EXPECT_DOUBLE_EQ(r.moon()->x, 200);
     r.rt.move(300, 300);
-    r.rt.up(300, 300);  // ended off the moon: the anchor is left set
-    EXPECT_TRUE(r.g().bX.has_value());
+    r.rt.up(300, 300);  // ended off the moon
     EXPECT_TRUE(r.lines().empty());
     // A touch begun on the painting that passes over the moon does not move it.
     r.rt.down(40, 180);

@@ -274,8 +274,7 @@ TEST(Room9Wall, SlidingDoorDragAndTheFirstGear) {
     ASSERT_EQ(r.sub(), 2);
     auto* door = r.find("sliding_door");
     EXPECT_EQ(door->x, 20);
-    // A move of a touch that began elsewhere, over a stale anchor, leaves the door alone.
-    r.g().bX = 200;
+    // A move of a touch that began elsewhere leaves the door alone.
     r.rt.down(10, 400);
     r.rt.move(100, 250);
     r.rt.up(100, 250);
@@ -286,7 +285,6 @@ TEST(Room9Wall, SlidingDoorDragAndTheFirstGear) {
     EXPECT_EQ(r.st().item_flag[11], 0);
     // Drag: accepted moves play the sound; beyond 240 or left of 20 the door stays put.
     r.rt.down(200, 250);
-    EXPECT_EQ(*r.g().bX, 20);
     r.rt.move(300, 250);  // 120
     EXPECT_EQ(door->x, 120);
     r.rt.move(421, 250);  // 241: refused
@@ -297,7 +295,6 @@ TEST(Room9Wall, SlidingDoorDragAndTheFirstGear) {
     EXPECT_EQ(door->x, 240);
     r.rt.up(100, 250);
     EXPECT_EQ(r.count(se(hikizuriSE)), 2);
-    EXPECT_FALSE(r.g().bX.has_value());
     // A second finger moving during a drag does not move the door.
     r.rt.down(300, 250, 1);
     r.rt.down(10, 400, 2);
@@ -309,7 +306,6 @@ TEST(Room9Wall, SlidingDoorDragAndTheFirstGear) {
     r.rt.move(290, 250, 1);
     EXPECT_EQ(door->x, 230);
     r.rt.up(290, 250, 1);
-    EXPECT_FALSE(r.g().bX.has_value());
     // The second drag starts from where the door stands.
     r.rt.down(300, 250);
     r.rt.move(310, 250);

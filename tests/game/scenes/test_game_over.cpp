@@ -117,8 +117,8 @@ TEST(GameOver, OpenLineAndMenuAreClearedWithoutTheirFollowUps) {
         if (m == "key") g.game->keyMenuOpenClose(true);
         if (m == "item") g.game->itemMenuOpenClose(true);
         int follow_ups = 0;
-        g.game->setCallback("stage11_trapEvent", g.rt.e().scenes.find("stage11.view1")->owner(),
-                            [&] { ++follow_ups; });
+        g.game->rooms.add(g.rt.e().scenes.find("stage11.view1")->owner(), Answer::Line,
+                          "stage11_trap", [&](int) { return ++follow_ups, true; });
         g.game->setWordFlag("stage11_trap");
         g.game->wordOpen("word_stage11_5_1", 1);
         g.game->gameOver(2);

@@ -10,6 +10,7 @@ void anchorDrag(Game& g, const std::shared_ptr<eng::DisplayObject>& obj, double 
         bool active = false;
         int touch = 0;
         double sx = 0, sy = 0;  // where it began: a later touch with the same id is another one
+        double anchor = 0;      // the object's x when it began
     };
     auto d = std::make_shared<Drag>();
     std::weak_ptr<eng::DisplayObject> w = obj;
@@ -23,12 +24,12 @@ void anchorDrag(Game& g, const std::shared_ptr<eng::DisplayObject>& obj, double 
                 d->touch = e.id;
                 d->sx = e.x_start;
                 d->sy = e.y_start;
-                g.bX = o->x;
+                d->anchor = o->x;
                 if (capture == Capture::Yes) g.engine.setFocus(o, e.id);
                 break;
             case eng::Phase::Moved:
-                if (!ours || !g.bX) break;
-                if (double nx = *g.bX + (e.x - e.x_start); nx >= lo && nx <= hi) {
+                if (!ours) break;
+                if (double nx = d->anchor + (e.x - e.x_start); nx >= lo && nx <= hi) {
                     o->x = nx;
                     if (moved) moved();
                 }
@@ -37,7 +38,6 @@ void anchorDrag(Game& g, const std::shared_ptr<eng::DisplayObject>& obj, double 
             case eng::Phase::Cancelled:
                 if (!ours) break;
                 d->active = false;
-                g.bX.reset();
                 break;
         }
         return true;

@@ -229,7 +229,7 @@ void RoomView::memoSpot(const std::shared_ptr<eng::DisplayObject>& pic, int memo
 
 void RoomView::registerMemo(int memo, std::shared_ptr<eng::DisplayObject> pic) {
     std::weak_ptr<eng::DisplayObject> w = pic;
-    game.setCallback("get_memo_" + std::to_string(memo), owner(), [this, w, memo] {
+    onLine("get_memo_" + std::to_string(memo), [this, w, memo] {
         if (auto p = w.lock()) p->visible = false;
         game.getNotebook(memo);
     });

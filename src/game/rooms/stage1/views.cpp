@@ -9,7 +9,7 @@ namespace ostrel::rooms {
 namespace {
 
 // step[1][1]: 0 nothing done, 1 the first notebook closed, 2 the screw out, 3 the drawer open.
-constexpr int kScrewOut = 2, kDrawerOpen = 3;
+constexpr int kNotebookClosed = 1, kScrewOut = 2, kDrawerOpen = 3;
 
 class View1 : public RoomView {
   public:
@@ -72,10 +72,12 @@ class View1 : public RoomView {
                 return Touch::Acted;
             });
             std::weak_ptr<eng::Image> w = notebook_;
-            game.setCallback("first_notebook", owner(), [this, w] {
+            onLine("first_notebook", [this, w] {
                 if (auto n = w.lock()) n->visible = false;
                 game.getNotebook(1);
             });
+            // The notebook's how-to: its counter is saved with the room's next step.
+            onLine("get_notebook", [this] { st().step[1][1] = kNotebookClosed; });
         }
     }
 

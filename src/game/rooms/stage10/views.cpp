@@ -345,7 +345,7 @@ class View2 : public RoomView {
         page_->anchor_x = page_->anchor_y = 0;
         page_->color = {0.15f, 0.1f, 0.05f, 1};
         tint_ = lightTint();
-        game.setCallback("stage10_book", owner(), [this] { openBook(); });
+        onLine("stage10_book", [this] { openBook(); });
     }
 
     void entered() override {

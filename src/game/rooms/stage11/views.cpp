@@ -123,7 +123,7 @@ class View1 : public PianoRoomView {
         buildKeyboard(sub(2));
         buildPlate(sub(3));
         lightOverlays(view(), false, true);
-        game.setCallback("stage11_trapEvent", owner(), [this] { trapEvent(); });
+        onLine("stage11_trap", [this] { trapEvent(); });
     }
 
     void entered() override {

@@ -429,6 +429,10 @@ class View4 : public RoomView {
 }  // namespace
 
 void registerStage12(Game& g) {
+    // Water all around: form 1 may not change here.
+    g.rooms.setRules(kRoom, {.refuseFormChange = [](const GameState& s) -> const char* {
+                         return s.chara_flag == 1 ? "word_danger_water_2" : nullptr;
+                     }});
     g.registerScene("stage12.view1", [](Game& gm) { return std::make_unique<View1>(gm); });
     g.registerScene("stage12.view2", [](Game& gm) { return std::make_unique<View2>(gm); });
     g.registerScene("stage12.view3", [](Game& gm) { return std::make_unique<View3>(gm); });

@@ -32,9 +32,10 @@ bool switchOn(const GameState& s, int n) {
     return v >= 0 && v < 8 && (kSetBits[v] & (1 << (n - 1))) != 0;
 }
 
-// The candles burning, left to right: turning between the views or switching the light keeps
-// them; coming from the hall puts them out.
-std::optional<std::array<int, 5>>& candleFlag(Game& g) { return g.candle_flag; }
+// The candles burning, left to right (1 burning): turning between the views or switching the
+// light keeps them; coming from the hall puts them out. Kept in memory only, one list per game,
+// empty until the first view makes it.
+using Candles = std::optional<std::array<int, 5>>;
 
 std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& name, double cx, double cy,
                                     double w, double h) {
@@ -104,11 +105,12 @@ constexpr int kPatternB[5] = {1, 0, 1, 1, 0};
 
 class View1 : public Room14View {
   public:
-    explicit View1(Game& g) : Room14View(g, 1) {}
+    View1(Game& g, std::shared_ptr<Candles> candles)
+        : Room14View(g, 1), candle_flag_(std::move(candles)) {}
 
   protected:
     void build() override {
-        auto& list = candleFlag(game);
+        auto& list = *candle_flag_;
         if (!list || st().old_scene_ID == "hall") list = std::array<int, 5>{};
         auto& v = view();
         hotspot(v, {135, 185, 110, 160}, saying("word_stage14_1"));
@@ -138,7 +140,7 @@ class View1 : public Room14View {
 
   private:
     void candle(double x) {
-        auto& list = *candleFlag(game);
+        auto& list = **candle_flag_;
         const size_t i = x <= 100 ? 0 : x <= 140 ? 1 : x <= 180 ? 2 : x <= 220 ? 3 : 4;
         if (list[i] == 1) {
             list[i] = 0;
@@ -172,6 +174,7 @@ class View1 : public Room14View {
         game.store->SAVE_STEP(1);
     }
 
+    std::shared_ptr<Candles> candle_flag_;
     std::array<std::shared_ptr<eng::Image>, 5> flames_;
 };
 
@@ -542,7 +545,9 @@ class View4 : public Room14View {
 }  // namespace
 
 void registerStage14(Game& g) {
-    g.registerScene("stage14.view1", [](Game& gm) { return std::make_unique<View1>(gm); });
+    auto candles = std::make_shared<Candles>();
+    g.registerScene("stage14.view1",
+                    [candles](Game& gm) { return std::make_unique<View1>(gm, candles); });
     g.registerScene("stage14.view2", [](Game& gm) { return std::make_unique<View2>(gm); });
     g.registerScene("stage14.view3", [](Game& gm) { return std::make_unique<View3>(gm); });
     g.registerScene("stage14.view4", [](Game& gm) { return std::make_unique<View4>(gm); });

@@ -56,7 +56,7 @@ class View1 : public RoomView {
         auto& kids = view().children();
         veil_ = kids[kids.size() - 2];
         tint_ = kids.back();
-        game.setCallback("last_stage_open", owner(), [this] {
+        onLine("last_stage_open", [this] {
             fire_.open();
             showLight();
         });
@@ -159,10 +159,7 @@ class View1 : public RoomView {
 
     // ---- sub-view 4: the number grid ----
     void buildGrid(eng::Group& g) {
-        hotspot(g, {25, 295, 100, 160}, [this] {
-            say("word_stage16_6_4");
-            return Touch::Acted;
-        });
+        hotspot(g, {25, 295, 100, 160}, saying("word_stage16_6_4"));
         for (int c = 1; c <= 9; ++c) {
             const double x = 110 + 50.0 * ((c - 1) % 3), y = 200 + 50.0 * ((c - 1) / 3);
             hotspot(g, {x - 25, x + 25, y - 25, y + 25}, [this, c] {
@@ -292,16 +289,13 @@ class View1 : public RoomView {
     }
 
     void button(eng::Group& g, const std::string& label, double x, std::function<void()> fn) {
-        eng::ButtonSpec spec{"stage16/img/object/panel_bg.jpg", "stage16/img/object/panel_bg.jpg",
-                             50, 30};
+        auto spec = eng::ButtonSpec::picture("stage16/img/object/panel_bg.jpg",
+                                             "stage16/img/object/panel_bg.jpg", 50, 30, label);
         spec.label = label;
         spec.font = NAME_FONT.en;
         spec.font_size = 16;
         spec.label_pressed = {0.6f, 0.6f, 0.6f, 1};
-        spec.id = label;
-        auto b = eng::Button::make(engine(), &g, spec);
-        b->x = x;
-        b->y = 105;
+        auto b = eng::Button::make(engine(), &g, spec, x, 105);
         b->on_release = [fn = std::move(fn)](eng::Button&) { fn(); };
     }
 

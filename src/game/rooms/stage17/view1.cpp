@@ -74,7 +74,7 @@ class View1 : public GameScene {
         boss_->on_end = [this](eng::Sprite&) { stage17Event(); };
         left_ = curtain("curtainLeft", 0);
         right_ = curtain("curtainRight", 160);
-        game.setCallback("stage17Event", owner(), [this] { stage17Event(); });
+        onLine("stage17Event", [this] { stage17Event(); });
     }
 
     void sceneEnter(const eng::Params&) override {
@@ -218,6 +218,17 @@ class View1 : public GameScene {
 }  // namespace
 
 void registerStage17(Game& g) {
+    g.rooms.setRules(kRoom, {
+                                // The form button waits for the dialogue's last line.
+                                .refuseFormChange = [](const GameState& s) -> const char* {
+                                    return s.step[kRoom][1] < kLastLineBeat ? "word_stage17_15_1"
+                                                                            : nullptr;
+                                },
+                                .form2_line = "word_stage17_15_2",
+                                .form2_pos = 2,
+                                // She stands before the master: no idle lines.
+                                .chara_talks = false,
+                            });
     g.registerScene(kScene, [](Game& game) { return std::make_unique<View1>(game); });
 }
 

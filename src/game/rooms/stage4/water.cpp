@@ -194,10 +194,15 @@ class Turning : public RoomView {
         cage_ = object(way, "cage", 90, 90, 140, 280);
         cage_->visible = cage_down_;
 
-        game.setCallback("stage4_cageEvent", owner(), [this] { cageEvent(); });
-        game.setCallback(
-            "turnEvent", owner(),
-            std::function<void(const std::string&)>([this](const std::string& dir) { turn(dir); }));
+        onLine("stage4_cage", [this] { cageEvent(); });
+        onMask("stage4_cage", [this] {
+            game.itemMenuOpenClose(false);
+            cageEvent();
+        });
+        // A pick-up in the bag (a combination) takes the place of the take's key; the cage must
+        // still follow the plate whenever the bag closes here.
+        onMask("item", [this] { cageEvent(); });
+        onTurn([this](int dir) { turn(dir); });
     }
 
     // Here the view buttons turn the halves.
@@ -217,10 +222,10 @@ class Turning : public RoomView {
     }
 
     // A new turn while the halves slide takes over from where they are.
-    void turn(const std::string& dir) {
+    void turn(int dir) {
         stopSlides();
         const int out = shown_, in = shown_ == 1 ? 2 : 1;
-        const double side = dir == "L" ? 320 : -320;  // where the shown half goes
+        const double side = dir < 0 ? 320 : -320;  // where the shown half goes
         half(in).x = -side;
         slides_.push_back(anim(halfPtr(out), eng::TweenTo{.x = side}, 500));
         slides_.push_back(anim(halfPtr(in), eng::TweenTo{.x = 0}, 500));

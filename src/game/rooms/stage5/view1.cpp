@@ -64,7 +64,12 @@ class View1 : public WarehouseView {
         veil_ = veil(v);
         showSub(candleOnStand() ? (dark() ? kBurningDark : kBurning) : kPlain);
 
-        game.setCallback("getTransDrug_1", owner(), [this] { getTransDrug_1(); });
+        onLine("get_transDrug", [this] { getTransDrug_1(); });
+        // The memo's notebook: its closing takes the next beat.
+        onMask("get_transDrug", [this] {
+            game.notebookOpenClose(false);
+            getTransDrug_1();
+        });
     }
 
   private:

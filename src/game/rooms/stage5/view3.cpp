@@ -15,7 +15,7 @@ enum EnemyFlag { kSinking = 0, kRising = 1, kStill = 2 };
 // The approach: 20 s to scale 2.5, then 500 ms to 5, whose end is the game over.
 constexpr double kApproachMs = 20000, kLastMs = 500;
 constexpr int kEnemyGameOver = 1;
-// Beats of this view that other hands call: the drink alert, the end of the change.
+// Beats that the form button and the end of the first change move on.
 constexpr int kApproach = 9, kDrinkPrompt = 10, kDrink = 11;
 
 class View3 : public WarehouseView {
@@ -54,7 +54,26 @@ class View3 : public WarehouseView {
         onTap(enemy_, [this] { return enemyTap(); });
         veil(v);
         showSub(dark() ? kDark : kLit);
-        game.setCallback("getTransDrug_2", owner(), [this] { getTransDrug_2(); });
+        onLine("get_transDrug", [this] { getTransDrug_2(); });
+        // While the event runs the form button drinks the drug, and only the end of the change
+        // into form 2 moves it on: the short runs that every show of the character restarts do
+        // not.
+        onForm(Answer::FormButton, [this] {
+            if (!eventUnderWay()) return false;
+            int& beat = step(kBeatCounter);
+            // After the approach, or after a prompt refused: the prompt (again).
+            if (beat == kDrinkPrompt) beat = kApproach;
+            if (beat == kApproach) getTransDrug_2();
+            return true;
+        });
+        onForm(Answer::FormChanged, [this] {
+            if (!eventUnderWay()) return false;
+            if (st().chara_flag == 4) {
+                st().chara_flag = 2;
+                getTransDrug_2();
+            }
+            return true;
+        });
     }
 
     void entered() override {

@@ -47,6 +47,9 @@ def close_up(path, entry):
         return None
     w, h = entry["display"]
     k = 2 * zoom
+    if k != int(k) or k < 3:
+        raise ValueError("manifest: %s has zoom %r; twice it must be a whole number above 2"
+                         % (path, zoom))
     stem, ext = os.path.splitext(path)
     return "%s@%dx%s" % (stem, k, ext), [int(round(w * k)), int(round(h * k))]
 

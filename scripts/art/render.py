@@ -182,8 +182,12 @@ def main():
             artlib.fail("%s: manifest render size %s, expected %s" % (path, entry["render"], size))
         kind = "jpg" if path.endswith(".jpg") else "png"
         outputs = [(path, size)]
-        if artlib.close_up(path, entry):
-            outputs.append(artlib.close_up(path, entry))
+        try:
+            big = artlib.close_up(path, entry)
+        except ValueError as e:
+            artlib.fail(str(e))
+        if big:
+            outputs.append(big)
         for rel, want in outputs:
             out = os.path.join(args.out, rel)
             stamp = stamp_of(digest, src, want, kind)

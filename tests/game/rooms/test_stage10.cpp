@@ -272,6 +272,26 @@ TEST(Room10, SmithOpensThePassageInTheNightForm) {
     EXPECT_EQ(again.lastLine(), "line 1 word_stage10_1_3");  // form 1 may not go down
 }
 
+TEST(Room10, APassageAlertLeftOverAGameOverDoesNothing) {
+    Room10 r;
+    r.st().chara_flag = 2;
+    r.openBackWall(3);
+    r.pressEnter();
+    r.wait(1750);
+    r.closeLine();
+    r.tap(160, 240);
+    ASSERT_EQ(r.alert(), "word_stage10_1_2 | OK | Cancel");
+    r.g().gameOver(5);
+    r.wait(100);
+    ASSERT_EQ(r.scene(), "game_over");
+    r.trace.clear();
+    r.choose(1);  // still up over the game-over screen
+    r.wait(1100);
+    EXPECT_EQ(r.scene(), "game_over");
+    EXPECT_EQ(r.st().stage_flag[8], 0);
+    EXPECT_FALSE(r.has(se(footstepSE, 2)));
+}
+
 TEST(Room10, AllenBurnsTheHouse) {
     Room10 r;
     r.openBackWall(2);

@@ -157,6 +157,19 @@ inline std::function<void(Harness&)>& afterEveryTouch() {
     return f;
 }
 
+// When set, called before every statement the store of every harness runs (its SQL given): the
+// store sweep's view of the commits that no touch makes.
+inline std::function<void(Harness&, const std::string& sql)>& beforeEveryStatement() {
+    static std::function<void(Harness&, const std::string&)> f;
+    return f;
+}
+
+// When set, called as every harness ends, before its game goes.
+inline std::function<void(Harness&)>& atHarnessEnd() {
+    static std::function<void(Harness&)> f;
+    return f;
+}
+
 struct Harness {
     std::optional<TempDir> tmp;
     std::string dir;
@@ -207,8 +220,14 @@ struct Harness {
         launch_trace = std::move(trace);
         trace.clear();
         if (afterEveryTouch()) rt.after_touch = [this] { afterEveryTouch()(*this); };
+        if (beforeEveryStatement() && game->store)
+            game->store->setFaultHook([this](const std::string& sql) {
+                beforeEveryStatement()(*this, sql);
+                return SQLITE_OK;
+            });
     }
     ~Harness() {
+        if (atHarnessEnd()) atHarnessEnd()(*this);
         app.reset();
         owned.reset();
     }

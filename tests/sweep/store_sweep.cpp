@@ -2,12 +2,17 @@
 // answer) the store is taken twice, as a kill leaves it (the file as it is) and as a clean exit
 // leaves it (the exit save written from memory on a copy). Each copy is launched again; the place
 // it resumes in must name a scene that builds, both must resume in the same place, and each must
-// load without a repair and hold the invariants below.
+// load without a repair and hold the invariants below. A store changes only when a transaction
+// commits, so the store is also taken as a kill leaves it whenever a transaction is about to
+// begin and the file differs from the last one taken: with the touches, that is every state a
+// kill at any instant can leave, including the commits of timers and tween ends.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -102,29 +107,94 @@ class Sweep : public ::testing::Environment {
     void SetUp() override {
         start_ = std::chrono::steady_clock::now();
         ostrel::testing::afterEveryTouch() = [this](Harness& h) { check(h); };
+        ostrel::testing::beforeEveryStatement() = [this](Harness& h, const std::string& sql) {
+            if (sql == "BEGIN") between(h);
+        };
+        // What was taken after a case's last touch is checked when its game ends.
+        ostrel::testing::atHarnessEnd() = [this](Harness&) {
+            if (!busy_) flush();
+        };
     }
     void TearDown() override {
         ostrel::testing::afterEveryTouch() = nullptr;
+        ostrel::testing::beforeEveryStatement() = nullptr;
+        ostrel::testing::atHarnessEnd() = nullptr;
         const double s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        std::printf("store sweep: %d touches, %d relaunches, %zu invariants, %.1f s\n", touches_,
-                    relaunches_, invariants().size(), s);
+        std::printf(
+            "store sweep: %d touches, %d stores between touches, %d relaunches, %zu invariants, "
+            "%.1f s\n",
+            touches_, between_, relaunches_, invariants().size(), s);
     }
 
   private:
-    void check(Harness& h) {
-        if (busy_ || !h.g().frameLoaded() || h.st().now_loading_flag != 1 || !h.g().store) return;
-        if (!fs::exists(h.db())) return;
-        struct Busy {
-            bool& b;
-            explicit Busy(bool& x) : b(x) { b = true; }
-            ~Busy() { b = false; }
-        } busy(busy_);
-        if (currentCase() != case_) {
-            case_ = currentCase();
-            given_.clear();
-            first_ = true;
+    // The stores taken between touches that are not checked yet.
+    void flush() {
+        Busy busy(busy_);
+        while (!pending_.empty()) {
+            const Pending p = std::move(pending_.front());
+            pending_.pop_front();
+            TempDir killed("ostrel-sweep-kill");
+            for (const auto& [tail, bytes] : p.files)
+                std::ofstream(killed.path() + "/ostrelDB.db" + tail, std::ios::binary) << bytes;
+            try {
+                relaunch(killed.path(), p.where + " (killed)");
+            } catch (const std::exception& e) {
+                report(p.where, std::string("the relaunch threw: ") + e.what());
+            }
         }
+    }
+
+    struct Busy {
+        bool& b;
+        explicit Busy(bool& x) : b(x) { b = true; }
+        ~Busy() { b = false; }
+    };
+    struct Pending {
+        std::string where;
+        std::map<std::string, std::string> files;  // by name tail ("", "-journal")
+    };
+
+    bool sampling(Harness& h) const {
+        return !busy_ && h.g().frameLoaded() && h.st().now_loading_flag == 1 && h.g().store &&
+               fs::exists(h.db());
+    }
+    static std::map<std::string, std::string> read(Harness& h) {
+        std::map<std::string, std::string> files;
+        for (const char* tail : {"", "-journal"})
+            if (fs::exists(h.db() + tail)) {
+                std::ifstream in(h.db() + tail, std::ios::binary);
+                files[tail].assign(std::istreambuf_iterator<char>(in), {});
+            }
+        return files;
+    }
+    void enterCase() {
+        if (currentCase() == case_) return;
+        case_ = currentCase();
+        given_.clear();
+        first_ = true;
+        last_.clear();
+    }
+
+    // Before a transaction begins: the store as the last commit left it.
+    void between(Harness& h) {
+        if (!sampling(h)) return;
+        enterCase();
+        auto files = read(h);
+        if (files == last_) return;
+        last_ = files;
+        ++between_;
+        pending_.push_back({currentCase() + ", between touches " + std::to_string(touches_) +
+                                " and " + std::to_string(touches_ + 1) + " in " + h.scene(),
+                            std::move(files)});
+    }
+
+    void check(Harness& h) {
+        if (!sampling(h)) return;
+        enterCase();
+        flush();
+        Busy busy(busy_);
+        last_ = read(h);
         ++touches_;
         const std::string where =
             currentCase() + ", touch " + std::to_string(touches_) + " in " + h.scene();
@@ -189,6 +259,9 @@ class Sweep : public ::testing::Environment {
 
     bool busy_ = false;
     bool first_ = true;
+    std::deque<Pending> pending_;
+    std::map<std::string, std::string> last_;  // the files last taken in this case
+    int between_ = 0;
     std::string case_;
     std::set<std::string> given_;  // invariants the case's start breaks
     int touches_ = 0;

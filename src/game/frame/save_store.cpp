@@ -355,8 +355,25 @@ std::vector<Row> readRows(SaveStore::Db& db, const TableSpec& s) {
     return rows;
 }
 
+// The store's format number. A store without one (0) was written in format 1 before it was
+// numbered. A store of a later format is left as it is: this build would write rows a later one
+// reads differently.
+int storeFormat(SaveStore::Db& db) {
+    int format = 0;
+    {
+        Stmt version(db, "PRAGMA user_version");
+        if (version.step()) format = asInt(version.column(0, false));
+    }
+    if (format > SaveStore::kFormat)
+        throw StoreError{SQLITE_ERROR, "the store's format " + std::to_string(format) +
+                                           " is newer than this build's (" +
+                                           std::to_string(SaveStore::kFormat) + ")"};
+    return format;
+}
+
 // Creates the missing tables and seeds every table that has no row at all.
 void createAndSeed(SaveStore::Db& db) {
+    const int format = storeFormat(db);
     std::string schema;
     for (const TableSpec& s : tableSpecs()) {
         schema +=
@@ -366,12 +383,6 @@ void createAndSeed(SaveStore::Db& db) {
         schema += ");";
     }
     db.exec(schema);
-    // A store without a format number (0) was written in this format before it was numbered.
-    int format = 0;
-    {
-        Stmt version(db, "PRAGMA user_version");
-        if (version.step()) format = asInt(version.column(0, false));
-    }
     if (format < SaveStore::kFormat)
         db.exec("PRAGMA user_version = " + std::to_string(SaveStore::kFormat));
     for (const TableSpec& s : tableSpecs()) {
@@ -688,6 +699,7 @@ void SaveStore::LOAD_EVENT() {
     state_.now_loading_flag = 0;
     GameState s = state_;
     const std::optional<std::string> err = read("LOAD_EVENT", [&s](Db& db) {
+        storeFormat(db);
         for (const TableSpec& t : tableSpecs())
             for (const Row& r : readRows(db, t)) t.apply(s, r);
     });

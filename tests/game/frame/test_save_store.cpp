@@ -247,6 +247,31 @@ TEST_F(Store, StoreCarriesItsFormatAndAnUnnumberedStoreLoadsAsBefore) {
     EXPECT_TRUE(old.saving());
 }
 
+TEST_F(Store, AStoreOfALaterFormatIsLeftAsItIsAndPlayGoesOnInMemory) {
+    start();
+    // A later build's store: its own format number, a row this build never writes.
+    exec(path,
+         "PRAGMA user_version = 2; UPDATE SAVE SET STAGE = 9, VIEW = 2;"
+         " CREATE TABLE LATER (ID INTEGER);");
+    const Dump before = dump(path);
+    lines.clear();
+    GameState s;
+    s.stage = 4;
+    SaveStore older = makeStore(s, path);
+    EXPECT_FALSE(older.open());
+    older.LOAD_EVENT();
+    EXPECT_FALSE(older.saving());
+    EXPECT_NE(s.stage, 9);  // a new game, in memory
+    EXPECT_EQ(failureLines(), 1);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("format 2 is newer than this build's") != std::string::npos;
+    }));
+    s.game_step = 3;
+    older.SAVE_EVENT({SavePart::HallLightsAndStory});
+    EXPECT_EQ(dump(path), before);
+    EXPECT_EQ(query(path, "PRAGMA user_version"), (std::vector<std::string>{"2"}));
+}
+
 struct RepairCase {
     const char* name;
     std::string stored;  // statements on a seeded store

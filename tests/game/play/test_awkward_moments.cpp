@@ -213,6 +213,11 @@ TEST(AwkwardMoments, TheFirstNotebooksHintKeepsTheHowToForTheWayBack) {
     h.closeLine();
     EXPECT_EQ(h.st().game_step, 1);
     EXPECT_TRUE(h.o().header_bg->visible);
+    EXPECT_EQ(h.st().step[1][1], 1);
+    // The notebook is in hand, not lying in the rebuilt room: the spot is the screw's.
+    while (h.lineShown()) h.closeLine();
+    h.tap(160, 250);
+    EXPECT_EQ(h.lastLine(), "line 1 word_stage1_7");
 }
 
 // ---- room 9's dark space -----------------------------------------------------------------------

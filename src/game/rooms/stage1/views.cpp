@@ -61,20 +61,23 @@ class View1 : public RoomView {
             return Touch::Acted;
         });
 
-        if (st().game_step == 0) {
-            notebook_ = object(g, "notebook", 135, 225, 50, 50);
-            onTap(notebook_, [this] {
-                sayThen("word_stage1_9", "first_notebook");
-                return Touch::Acted;
-            });
-            std::weak_ptr<eng::Image> w = notebook_;
-            onLine("first_notebook", [this, w] {
-                if (auto n = w.lock()) n->visible = false;
-                game.getNotebook(1);
-            });
-            // The notebook's how-to: its counter is saved with the room's next step.
-            onLine("get_notebook", [this] { st().step[1][1] = kNotebookClosed; });
-        }
+        if (st().game_step != 0) return;
+        // The notebook's how-to: its counter is saved with the room's next step.
+        onLine("get_notebook", [this] { st().step[1][1] = kNotebookClosed; });
+        // Lying here until the how-to has run: after a kill between filing memo 1 and the
+        // how-to's save, taking it again is the way on. Back from the hints at this step, the
+        // player holds it (only its Hint bookmark leads there) and the how-to runs now.
+        if (st().old_scene_ID == "hint" && st().notebook_flag[1] == 1) return;
+        notebook_ = object(g, "notebook", 135, 225, 50, 50);
+        onTap(notebook_, [this] {
+            sayThen("word_stage1_9", "first_notebook");
+            return Touch::Acted;
+        });
+        std::weak_ptr<eng::Image> w = notebook_;
+        onLine("first_notebook", [this, w] {
+            if (auto n = w.lock()) n->visible = false;
+            game.getNotebook(1);
+        });
     }
 
   private:

@@ -42,6 +42,14 @@ struct Room10 : Harness {
         for (int k = 1; k <= 5; ++k) taps(40 + 40.0 * k, 240, n[static_cast<size_t>(k - 1)]);
     }
     void pressEnter() { tap(160, 295); }
+    // The letters at SMITH: one press raises the wall, and the way down is touched.
+    void raiseWallAndTouchTheWayDown() {
+        openBackWall(3);
+        pressEnter();
+        wait(1750);
+        closeLine();
+        tap(160, 240);
+    }
 };
 
 }  // namespace
@@ -264,12 +272,24 @@ TEST(Room10, SmithOpensThePassageInTheNightForm) {
     // Back from room 8 on a later visit: the letters stand at SMITH, one press raises the wall.
     Room10 again;
     again.st().chara_flag = 1;
-    again.openBackWall(3);
-    again.pressEnter();
-    again.wait(1750);
-    again.closeLine();
-    again.tap(160, 240);
+    again.raiseWallAndTouchTheWayDown();
     EXPECT_EQ(again.lastLine(), "line 1 word_stage10_1_3");  // form 1 may not go down
+}
+
+TEST(Room10, APassageAlertLeftOverAGameOverDoesNothing) {
+    Room10 r;
+    r.st().chara_flag = 2;
+    r.raiseWallAndTouchTheWayDown();
+    ASSERT_EQ(r.alert(), "word_stage10_1_2 | OK | Cancel");
+    r.g().gameOver(5);
+    r.wait(100);
+    ASSERT_EQ(r.scene(), "game_over");
+    r.trace.clear();
+    r.choose(1);  // still up over the game-over screen
+    r.wait(1100);
+    EXPECT_EQ(r.scene(), "game_over");
+    EXPECT_EQ(r.st().stage_flag[8], 0);
+    EXPECT_FALSE(r.has(se(footstepSE, 2)));
 }
 
 TEST(Room10, AllenBurnsTheHouse) {

@@ -192,6 +192,21 @@ TEST(Room16, TheLitGridAnswersByForm) {
     }
 }
 
+TEST(Room16, LeavingViewOneClosesThePutOutAlertUnanswered) {
+    Room16 r;
+    r.light() = 1;
+    r.openInside(2);
+    r.tap(cellX(5), cellY(5));
+    ASSERT_EQ(r.alert(), "word_stage16_5_3 | OK | Cancel");
+    r.g().gameOver(5);
+    r.wait(100);
+    ASSERT_EQ(r.scene(), "game_over");
+    EXPECT_EQ(r.alert(), "");
+    EXPECT_FALSE(r.e().alerts.choose(1));
+    EXPECT_EQ(r.light(), 1);
+    EXPECT_FALSE(r.has("line 1 word_stage16_5_2"));
+}
+
 TEST(Room16, DuringTheFireTheGridOnlySaysThereIsNoTime) {
     Room16 r;
     r.light() = 2;

@@ -275,22 +275,19 @@ class View1 : public RoomView {
     }
 
     void askPassage() {
-        std::weak_ptr<eng::Group> alive = viewPtr();
-        engine().alerts.show("", game.getString("word_stage10_1_2"),
-                             {game.getString("OK"), game.getString("Cancel")},
-                             [this, alive](const eng::AlertResult& a) {
-                                 if (alive.expired() || engine().scenes.current() != sceneName())
-                                     return;
-                                 game.maskHide();
-                                 if (a.dismissed || a.index != 1) return;
-                                 game.visible_leftBtn_rightBtn(false, false);
-                                 game.visible_header(false);
-                                 if (st().stage_flag[8] == 0) {
-                                     st().stage_flag[8] = 1;
-                                     game.store->saveStageEntered(8);
-                                 }
-                                 passage("stage8.view1", false);
-                             });
+        lingeringAlert("", game.getString("word_stage10_1_2"),
+                       {game.getString("OK"), game.getString("Cancel")},
+                       [this](const eng::AlertResult& a) {
+                           game.maskHide();
+                           if (a.dismissed || a.index != 1) return;
+                           game.visible_leftBtn_rightBtn(false, false);
+                           game.visible_header(false);
+                           if (st().stage_flag[8] == 0) {
+                               st().stage_flag[8] = 1;
+                               game.store->saveStageEntered(8);
+                           }
+                           passage("stage8.view1", false);
+                       });
     }
 
     std::array<int, 5> symbols_{}, letters_{};
@@ -350,16 +347,12 @@ class View2 : public RoomView {
 
     void entered() override {
         // While the pages show, the character stays hidden (unless a form change is running).
-        frame_listener_ = engine().onEnterFrame(
-            [this](double) {
-                if (shownSub() != 3) return;
-                const int f = st().chara_flag;
-                if ((f == 1 || f == 2) && game.chara()->visible) game.visible_chara(false);
-            },
-            owner());
+        onEnterFrame([this](double) {
+            if (shownSub() != 3) return;
+            const int f = st().chara_flag;
+            if ((f == 1 || f == 2) && game.chara()->visible) game.visible_chara(false);
+        });
     }
-
-    void leaving() override { engine().removeListener(frame_listener_); }
 
     void onDown() override {
         if (shownSub() == 3)
@@ -467,7 +460,6 @@ class View2 : public RoomView {
     std::shared_ptr<eng::Image> small_, big_;
     std::shared_ptr<eng::Text> page_;
     std::shared_ptr<eng::DisplayObject> tint_;
-    eng::ListenerHandle frame_listener_;
     int page_n_ = 0, t_ = 0, angle_ = 0;
 };
 

@@ -127,19 +127,15 @@ class View1 : public PianoRoomView {
     }
 
     void entered() override {
-        frame_listener_ = engine().onEnterFrame(
-            [this](double) {
-                // Off the keys the character is in the way (its touch area lies over B).
-                // A running form change keeps its animation until it settles.
-                const int f = st().chara_flag;
-                if (f != 1 && f != 2) return;
-                const bool want = shownSub() != 2;
-                if (game.chara()->visible != want) game.visible_chara(want);
-            },
-            owner());
+        onEnterFrame([this](double) {
+            // Off the keys the character is in the way (its touch area lies over B).
+            // A running form change keeps its animation until it settles.
+            const int f = st().chara_flag;
+            if (f != 1 && f != 2) return;
+            const bool want = shownSub() != 2;
+            if (game.chara()->visible != want) game.visible_chara(want);
+        });
     }
-
-    void leaving() override { engine().removeListener(frame_listener_); }
 
     void onDown() override {
         veil_->visible = false;
@@ -328,7 +324,6 @@ class View1 : public PianoRoomView {
     bool trap_survived_ = false;
     std::shared_ptr<eng::Image> key_, score_;
     std::shared_ptr<eng::Rect> veil_;
-    eng::ListenerHandle frame_listener_;
 };
 
 // ---- view 2: the chandelier, the picture and the note box ----------------------------------

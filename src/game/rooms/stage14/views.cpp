@@ -332,10 +332,8 @@ class View3 : public Room14View {
     }
 
     void entered() override {
-        listener_ = engine().onEnterFrame([this](double) { darkRule(); }, owner());
+        onEnterFrame([this](double) { darkRule(); });
     }
-
-    void leaving() override { engine().removeListener(listener_); }
 
     void onDown() override {
         showSub(1);
@@ -382,7 +380,6 @@ class View3 : public Room14View {
     }
 
     std::shared_ptr<eng::Image> lattice_;
-    eng::ListenerHandle listener_;
     bool buttons_allowed_ = true;
 };
 
@@ -520,7 +517,8 @@ class View4 : public Room14View {
             say("word_stage14_11_1");
             return;
         }
-        // The answer may come after the view is gone: it then only hides the mask.
+        // Not the view's alert: an answer after the view is gone still hides the mask and opens
+        // the store page; only the line needs the view on screen.
         std::weak_ptr<eng::Group> alive = viewPtr();
         Game& g = game;
         engine().alerts.show("", g.getString("alert_app_2"),

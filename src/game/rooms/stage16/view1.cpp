@@ -64,21 +64,15 @@ class View1 : public RoomView {
 
     void entered() override {
         // The character hides behind the grid and the puzzle, unless a form change runs.
-        frame_listener_ = engine().onEnterFrame(
-            [this](double) {
-                if (shownSub() != 4 && shownSub() != 5) return;
-                const int f = st().chara_flag;
-                if ((f == 1 || f == 2) && game.chara()->visible) game.visible_chara(false);
-            },
-            owner());
+        onEnterFrame([this](double) {
+            if (shownSub() != 4 && shownSub() != 5) return;
+            const int f = st().chara_flag;
+            if ((f == 1 || f == 2) && game.chara()->visible) game.visible_chara(false);
+        });
     }
 
-    void leaving() override {
-        if (put_out_ && engine().alerts.isOpen(put_out_)) engine().alerts.dismiss(put_out_);
-        put_out_ = {};
-        game.maskHide();
-        engine().removeListener(frame_listener_);
-    }
+    // The put-out alert is the view's: leaving closes it unanswered; the mask behind it goes too.
+    void leaving() override { game.maskHide(); }
 
     void onDown() override {
         const int from = shownSub();
@@ -234,21 +228,19 @@ class View1 : public RoomView {
     }
 
     void askPutOut() {
-        put_out_ = engine().alerts.show("", game.getString("word_stage16_5_3"),
-                                        {game.getString("OK"), game.getString("Cancel")},
-                                        [this](const eng::AlertResult& a) {
-                                            put_out_ = {};
-                                            game.maskHide();
-                                            if (a.dismissed || a.index != 1) return;
-                                            say("word_stage16_5_2");
-                                            game.playSounds(getSE, "SE");
-                                            game.playSounds(fireSE, "SE");
-                                            blankGrid();
-                                            st().brifhtLevel_stage[kRoom] = 0;
-                                            showLight();
-                                            game.visible_header(true);
-                                            game.store->SAVE_EVENT({SavePart::RoomLight});
-                                        });
+        alert("", game.getString("word_stage16_5_3"),
+              {game.getString("OK"), game.getString("Cancel")}, [this](const eng::AlertResult& a) {
+                  game.maskHide();
+                  if (a.dismissed || a.index != 1) return;
+                  say("word_stage16_5_2");
+                  game.playSounds(getSE, "SE");
+                  game.playSounds(fireSE, "SE");
+                  blankGrid();
+                  st().brifhtLevel_stage[kRoom] = 0;
+                  showLight();
+                  game.visible_header(true);
+                  game.store->SAVE_EVENT({SavePart::RoomLight});
+              });
     }
 
     // ---- sub-view 5: the sliding puzzle ----
@@ -402,8 +394,6 @@ class View1 : public RoomView {
     PanelPositions& cells() { return st().panel_posi; }
     int gap_ = kGap;
     bool solved_glide_ = false;  // the solving tile is gliding home
-    eng::AlertHandle put_out_;
-    eng::ListenerHandle frame_listener_;
 };
 
 }  // namespace

@@ -23,13 +23,10 @@ void CloseUp::ask(const std::string& message, const std::vector<std::string>& bu
     std::vector<std::string> labels;
     for (const auto& b : buttons) labels.push_back(game.getString(b));
     // A game over or a scene change while it shows leaves nothing for the answer to act on.
-    std::weak_ptr<eng::Group> alive = viewPtr();
-    engine().alerts.show("", game.getString(message), labels,
-                         [this, alive, answer = std::move(answer)](const eng::AlertResult& a) {
-                             if (alive.expired() || engine().scenes.current() != sceneName())
-                                 return;
-                             answer(a.dismissed ? 0 : a.index);
-                         });
+    lingeringAlert("", game.getString(message), labels,
+                   [answer = std::move(answer)](const eng::AlertResult& a) {
+                       answer(a.dismissed ? 0 : a.index);
+                   });
 }
 
 namespace {

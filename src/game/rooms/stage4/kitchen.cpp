@@ -308,18 +308,11 @@ class Recipe : public RoomView {
 
     void entered() override {
         // The character stays out of the way of a page, also when a form change brings her back.
-        frame_ = engine().onEnterFrame(
-            [this](double) {
-                const int form = st().chara_flag;
-                if (shownSub() == 3 && (form == 1 || form == 2) && game.chara()->visible)
-                    game.visible_chara(false);
-            },
-            owner());
-    }
-
-    void leaving() override {
-        if (frame_.id) engine().removeListener(frame_);
-        frame_ = {};
+        onEnterFrame([this](double) {
+            const int form = st().chara_flag;
+            if (shownSub() == 3 && (form == 1 || form == 2) && game.chara()->visible)
+                game.visible_chara(false);
+        });
     }
 
     void onDown() override {
@@ -355,7 +348,6 @@ class Recipe : public RoomView {
 
     int page_ = 0;
     std::shared_ptr<eng::Text> text_;
-    eng::ListenerHandle frame_{};
 };
 
 }  // namespace

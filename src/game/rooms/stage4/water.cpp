@@ -208,8 +208,6 @@ class Turning : public RoomView {
     // Here the view buttons turn the halves.
     void entered() override { game.visible_leftBtn_rightBtn(true, true); }
 
-    void leaving() override { stopSlides(); }
-
   private:
     eng::Group& half(int n) { return n == 1 ? *plate_half_ : *way_half_; }
     eng::ObjPtr halfPtr(int n) {

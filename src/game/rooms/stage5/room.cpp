@@ -15,7 +15,6 @@ void WarehouseView::sayLight() {
 }
 
 void WarehouseView::leaving() {
-    left();
     // The next scene has already taken `now_scene_ID`.
     if (st().now_scene_ID.rfind("stage5.", 0) != 0) game.timed_event_running = false;
 }

@@ -46,7 +46,6 @@ class WarehouseView : public RoomView {
 
     // Leaving the room (not for another of its views) ends the timed-event mark.
     void leaving() final;
-    virtual void left() {}
 };
 
 }  // namespace ostrel::rooms::stage5

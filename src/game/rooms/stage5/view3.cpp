@@ -78,14 +78,9 @@ class View3 : public WarehouseView {
 
     void entered() override {
         if (!eventUnderWay()) return;
-        bob_ = engine().onEnterFrame([this](double) { bob(); }, owner());
+        onEnterFrame([this](double) { bob(); });
         // Beat 9 follows the event's wait for this view, and only that.
         if (step(kBeatCounter) == kWaitForDoorView) getTransDrug_2();
-    }
-
-    void left() override {
-        engine().removeListener(bob_);
-        bob_ = {};
     }
 
   private:
@@ -233,7 +228,6 @@ class View3 : public WarehouseView {
     int enemy_flag_ = kSinking;
     eng::TweenHandle growth_;
     eng::AlertHandle drink_alert_;
-    eng::ListenerHandle bob_;
 };
 
 }  // namespace

@@ -366,9 +366,8 @@ class View3 : public Room7View {
 
     void entered() override {
         buttons_mark_ = true;
-        frame_check_ = engine().onEnterFrame([this](double) { keepViewButtons(); }, owner());
+        onEnterFrame([this](double) { keepViewButtons(); });
     }
-    void leaving() override { engine().removeListener(frame_check_); }
 
     void onDown() override { leavePanel(); }
 
@@ -470,7 +469,6 @@ class View3 : public Room7View {
     std::shared_ptr<eng::DisplayObject> veil_;
     std::array<std::shared_ptr<eng::Image>, 16> on_;
     std::array<std::shared_ptr<eng::Image>, 6> marks_;
-    eng::ListenerHandle frame_check_;
     bool buttons_mark_ = true;
 };
 

@@ -408,18 +408,6 @@ AlertHandle Scene::alert(const std::string& title, const std::string& message,
     return engine_->alerts.show(title, message, buttons, std::move(callback), owner_);
 }
 
-AlertHandle Scene::lingeringAlert(const std::string& title, const std::string& message,
-                                  const std::vector<std::string>& buttons,
-                                  std::function<void(const AlertResult&)> callback) {
-    std::weak_ptr<char> alive = alive_;
-    return engine_->alerts.show(title, message, buttons,
-                                [this, alive, cb = std::move(callback)](const AlertResult& r) {
-                                    if (alive.expired() || engine_->scenes.current() != name_)
-                                        return;
-                                    if (cb) cb(r);
-                                });
-}
-
 void Scenes::registerScene(const std::string& name, SceneFactory f) {
     factories_[name] = std::move(f);
 }
@@ -470,7 +458,6 @@ void Scenes::destroy(const std::string& name, bool leaving) {
         current_.clear();
     }
     sc->sceneDestroy();
-    sc->alive_.reset();
     e_.releaseOwner(sc->owner_);
     e_.cancelTouchesIn(*sc->view_);
     if (on_discard) on_discard(*sc);

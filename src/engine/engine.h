@@ -90,16 +90,9 @@ class Scene {
     AlertHandle alert(const std::string& title, const std::string& message,
                       const std::vector<std::string>& buttons,
                       std::function<void(const AlertResult&)> callback);
-    // An alert that is not the scene's: it stays open when the scene is left or discarded (a
-    // game over under it, say), but its answer runs only while this scene is the one shown.
-    AlertHandle lingeringAlert(const std::string& title, const std::string& message,
-                               const std::vector<std::string>& buttons,
-                               std::function<void(const AlertResult&)> callback);
 
   private:
     friend class Scenes;
-    // Expires when the scene is discarded, before it is freed.
-    std::shared_ptr<char> alive_ = std::make_shared<char>();
     std::string name_;
     std::shared_ptr<Group> view_;
     OwnerId owner_ = kNoOwner;

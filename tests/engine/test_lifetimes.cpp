@@ -207,44 +207,6 @@ TEST(AlertOwners, LeavingTheOwnerClosesItsAlertsUnanswered) {
     EXPECT_EQ(answered, 1);
 }
 
-TEST(AlertOwners, ALingeringAlertOutlivesItsSceneButAnswersOnlyWhileItShows) {
-    World w;
-    auto& e = w.rt.e();
-    w.sc().changeScene("a", Effect::None, 0);
-    w.rt.frames(1);
-    std::vector<int> answers;
-    auto ask = [&](const std::string& scene) {
-        w.sc().find(scene)->lingeringAlert(
-            "", scene, {"OK", "Cancel"}, [&](const AlertResult& r) { answers.push_back(r.index); });
-    };
-    ask("a");
-    EXPECT_TRUE(e.alerts.choose(2));
-    EXPECT_EQ(answers, std::vector<int>{2});
-
-    // Left: the alert stays up over the next scene, and its answer does nothing.
-    ask("a");
-    w.sc().changeScene("b", Effect::Fade, 500);
-    w.rt.wait(600);
-    ASSERT_TRUE(e.alerts.open());
-    EXPECT_EQ(e.alerts.topMessage(), "a");
-    EXPECT_TRUE(e.alerts.choose(1));
-    EXPECT_EQ(answers.size(), 1u);
-
-    // Asked by a scene that is built but no longer shown.
-    ask("a");
-    EXPECT_TRUE(e.alerts.choose(1));
-    EXPECT_EQ(answers.size(), 1u);
-
-    // Discarded and freed under it: the answer reaches nothing of the dead scene.
-    ask("b");
-    w.sc().discardScene("b");
-    w.sc().collect();
-    w.sc().changeScene("b", Effect::None, 0);  // the same name, built anew
-    ASSERT_TRUE(e.alerts.open());
-    EXPECT_TRUE(e.alerts.choose(1));
-    EXPECT_EQ(answers.size(), 1u);
-}
-
 TEST(Shutdown, DiscardsEveryBuiltSceneWithoutLeavingAny) {
     std::vector<std::string> log;
     {

@@ -276,7 +276,7 @@ TEST(Room10, SmithOpensThePassageInTheNightForm) {
     EXPECT_EQ(again.lastLine(), "line 1 word_stage10_1_3");  // form 1 may not go down
 }
 
-TEST(Room10, APassageAlertLeftOverAGameOverDoesNothing) {
+TEST(Room10, AGameOverClosesThePassageAlertUnanswered) {
     Room10 r;
     r.st().chara_flag = 2;
     r.raiseWallAndTouchTheWayDown();
@@ -284,8 +284,8 @@ TEST(Room10, APassageAlertLeftOverAGameOverDoesNothing) {
     r.g().gameOver(5);
     r.wait(100);
     ASSERT_EQ(r.scene(), "game_over");
+    EXPECT_FALSE(r.rt.e().alerts.open());
     r.trace.clear();
-    r.choose(1);  // still up over the game-over screen
     r.wait(1100);
     EXPECT_EQ(r.scene(), "game_over");
     EXPECT_EQ(r.st().stage_flag[8], 0);

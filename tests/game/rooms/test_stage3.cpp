@@ -324,7 +324,7 @@ TEST(Room3, LaterPassagesLeaveTheVisitedMarkAlone) {
     EXPECT_EQ(r.row("STAGE", "FLAG", 4), 0);
 }
 
-TEST(Room3, DoorAlertLeftOpenByAGameOverDoesNothing) {
+TEST(Room3, AGameOverClosesTheDoorAlertUnanswered) {
     Room3 r;
     r.st().step[3][1] = 1;
     r.closeUp(3);
@@ -332,7 +332,7 @@ TEST(Room3, DoorAlertLeftOpenByAGameOverDoesNothing) {
     ASSERT_TRUE(r.rt.e().alerts.open());
     r.g().gameOver(5);
     r.rt.frames(2);
-    r.choose(1);
+    EXPECT_FALSE(r.rt.e().alerts.open());
     r.wait(600);
     EXPECT_EQ(r.scene(), "game_over");
     EXPECT_EQ(r.st().stage_flag[4], 0);

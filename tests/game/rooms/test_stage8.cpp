@@ -522,16 +522,16 @@ TEST(Room8, EveryPictureTheViewsAskForHasBeenDrawn) {
     EXPECT_TRUE(missing.empty()) << list;
 }
 
-TEST(Room8, AnAlertLeftOverAGameOverDoesNothing) {
+TEST(Room8, AGameOverClosesTheViewsAlertUnanswered) {
     Room8 r;
     r.enter(3, "title");
     r.tap(160, 190);
     ASSERT_TRUE(r.rt.e().alerts.open());
+    r.trace.clear();
     r.game->gameOver(5);
     r.wait(100);
     ASSERT_EQ(r.scene(), "game_over");
-    r.trace.clear();
-    r.choose(1);
+    EXPECT_FALSE(r.rt.e().alerts.open());
     r.wait(1100);
     EXPECT_EQ(r.scene(), "game_over");
     EXPECT_FALSE(r.has(se(footstepSE, 2)));

@@ -275,19 +275,18 @@ class View1 : public RoomView {
     }
 
     void askPassage() {
-        lingeringAlert("", game.getString("word_stage10_1_2"),
-                       {game.getString("OK"), game.getString("Cancel")},
-                       [this](const eng::AlertResult& a) {
-                           game.maskHide();
-                           if (a.dismissed || a.index != 1) return;
-                           game.visible_leftBtn_rightBtn(false, false);
-                           game.visible_header(false);
-                           if (st().stage_flag[8] == 0) {
-                               st().stage_flag[8] = 1;
-                               game.store->saveStageEntered(8);
-                           }
-                           passage("stage8.view1", false);
-                       });
+        alert("", game.getString("word_stage10_1_2"),
+              {game.getString("OK"), game.getString("Cancel")}, [this](const eng::AlertResult& a) {
+                  game.maskHide();
+                  if (a.dismissed || a.index != 1) return;
+                  game.visible_leftBtn_rightBtn(false, false);
+                  game.visible_header(false);
+                  if (st().stage_flag[8] == 0) {
+                      st().stage_flag[8] = 1;
+                      game.store->saveStageEntered(8);
+                  }
+                  passage("stage8.view1", false);
+              });
     }
 
     std::array<int, 5> symbols_{}, letters_{};

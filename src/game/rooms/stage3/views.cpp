@@ -22,11 +22,11 @@ void CloseUp::ask(const std::string& message, const std::vector<std::string>& bu
                   std::function<void(int)> answer) {
     std::vector<std::string> labels;
     for (const auto& b : buttons) labels.push_back(game.getString(b));
-    // A game over or a scene change while it shows leaves nothing for the answer to act on.
-    lingeringAlert("", game.getString(message), labels,
-                   [answer = std::move(answer)](const eng::AlertResult& a) {
-                       answer(a.dismissed ? 0 : a.index);
-                   });
+    // The view's own: a game over or a scene change while it shows closes it unanswered.
+    alert("", game.getString(message), labels,
+          [answer = std::move(answer)](const eng::AlertResult& a) {
+              answer(a.dismissed ? 0 : a.index);
+          });
 }
 
 namespace {

@@ -58,12 +58,12 @@ class Room8View : public RoomView {
 
     // A system alert with an empty title and OK / Cancel; either answer hides the mask.
     void ask(const std::string& key, std::function<void()> on_ok) {
-        // An alert left over a scene that has gone does nothing.
-        lingeringAlert("", game.getString(key), {game.getString("OK"), game.getString("Cancel")},
-                       [this, on_ok = std::move(on_ok)](const eng::AlertResult& a) {
-                           game.maskHide();
-                           if (!a.dismissed && a.index == 1) on_ok();
-                       });
+        // The view's own: leaving the view closes it unanswered.
+        alert("", game.getString(key), {game.getString("OK"), game.getString("Cancel")},
+              [this, on_ok = std::move(on_ok)](const eng::AlertResult& a) {
+                  game.maskHide();
+                  if (!a.dismissed && a.index == 1) on_ok();
+              });
     }
 
     // Between view 1 and the space below the floor: the footsteps and a slow fade.

@@ -38,7 +38,6 @@ Game::Game(eng::Engine& e, GameOptions opts)
       adverts(e, options.ads) {
     strings.setKeyMode(options.string_keys);
     if (!strings.problem().empty()) console(strings.problem());
-    rooms = RoomRegistry([this](const std::string& s) { console(s); });
     engine.scenes.on_discard = [this](eng::Scene& sc) { rooms.removeOwner(sc.owner()); };
     // Everything one event writes lands in one transaction.
     engine.event_scope = [this](bool begin) {

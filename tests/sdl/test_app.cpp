@@ -78,9 +78,18 @@ struct App {
             if (l.rfind("console ", 0) == 0) console.push_back(l.substr(8));
         });
     }
+    // From now on the addresses handed to the browser are kept, not opened.
+    std::vector<std::string>& catchBrowser() {
+        app->device().open_url = [this](const std::string& u) {
+            opened.push_back(u);
+            return true;
+        };
+        return opened;
+    }
     sdltest::TempDir dir;
     std::unique_ptr<SdlApp> app;
     std::vector<std::string> console;
+    std::vector<std::string> opened;
 };
 }  // namespace
 
@@ -239,11 +248,7 @@ TEST(App, BackKeyLifecycleAndQuitting) {
 TEST(App, WebViewOpensThePageInTheBrowserAndShowsWhere) {
     App a(320, 480);
     auto& e = a.app->engine();
-    std::vector<std::string> opened;
-    a.app->device().open_url = [&](const std::string& u) {
-        opened.push_back(u);
-        return true;
-    };
+    std::vector<std::string>& opened = a.catchBrowser();
     a.dir.write("hintHTML/en/hint 1.html", "<p>hint</p>");
     auto allow = [](const std::string&) { return true; };
 
@@ -296,11 +301,7 @@ TEST(App, WebViewOpensThePageInTheBrowserAndShowsWhere) {
 TEST(App, LocalPagesGoToTheBrowserOnlyFromTheResourceFolder) {
     App a(320, 480);
     auto& e = a.app->engine();
-    std::vector<std::string> opened;
-    a.app->device().open_url = [&](const std::string& u) {
-        opened.push_back(u);
-        return true;
-    };
+    std::vector<std::string>& opened = a.catchBrowser();
     a.dir.write("hintHTML/en/Android/index.html", "<p>hints</p>");
     sdltest::TempDir outside;
     outside.write("secret.html", "<p>not ours</p>");

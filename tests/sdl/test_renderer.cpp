@@ -30,6 +30,31 @@ std::shared_ptr<Image> cornerImage(Group& g, const std::string& path, double x, 
     return i;
 }
 
+// The colours of the six frames of "img/sheet.png", two to a row.
+const std::vector<Rgb> kFrameColours{{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                                     {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+
+// "img/sheet.png" as six 20 x 20 frames shown at 40 x 40 around (160, 300), one a frame.
+std::shared_ptr<Sprite> sixFrameSprite(Group& layer) {
+    auto s = std::make_shared<Sprite>();
+    s->sheet = "img/sheet.png";
+    s->frame_w = s->frame_h = 20;
+    s->frames_per_row = 2;
+    s->frame_count = 6;
+    s->width = s->height = 40;
+    s->x = 160;
+    s->y = 300;
+    SpriteSequence seq;
+    for (int f = 1; f <= 6; ++f) seq.frames.push_back(f);
+    seq.time_ms = 6 * Engine::kFrameMs;
+    seq.loop_count = 0;
+    s->sequences["all"] = seq;
+    s->setSequence("all");
+    s->play();
+    layer.insert(s);
+    return s;
+}
+
 int count(const std::vector<std::string>& v, const std::string& s) {
     return static_cast<int>(std::count(v.begin(), v.end(), s));
 }
@@ -127,9 +152,7 @@ TEST(Renderer, PngAndJpegPicturesWithSourceRectanglesAndSprites) {
     const std::vector<Rgb> quad{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
     sdltest::savePng(sdltest::cells(2, 2, 32, quad), c.dir.file("img/quad.png"));
     sdltest::saveJpg(sdltest::cells(2, 2, 32, quad), c.dir.file("img/quad.jpg"));
-    const std::vector<Rgb> six{{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
-                               {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
-    sdltest::savePng(sdltest::cells(2, 3, 20, six), c.dir.file("img/sheet.png"));
+    sdltest::savePng(sdltest::cells(2, 3, 20, kFrameColours), c.dir.file("img/sheet.png"));
 
     cornerImage(c.layer(), "img/quad.png", 0, 0, 100, 100);
     cornerImage(c.layer(), "img/quad.jpg", 110, 0, 100, 100);
@@ -148,27 +171,14 @@ TEST(Renderer, PngAndJpegPicturesWithSourceRectanglesAndSprites) {
     EXPECT_TRUE(c.console.empty()) << c.console.front();
 
     // Frames of 20 x 20, two to a row, numbered from 1.
-    auto s = std::make_shared<Sprite>();
-    s->sheet = "img/sheet.png";
-    s->frame_w = s->frame_h = 20;
-    s->frames_per_row = 2;
-    s->frame_count = 6;
-    s->width = s->height = 40;
-    s->x = 160;
-    s->y = 300;
-    SpriteSequence seq;
-    for (int f = 1; f <= 6; ++f) seq.frames.push_back(f);
-    seq.time_ms = 6 * Engine::kFrameMs;
-    seq.loop_count = 0;
-    s->sequences["all"] = seq;
-    s->setSequence("all");
-    s->play();
-    c.layer().insert(s);
+    auto s = sixFrameSprite(c.layer());
     for (int f = 1; f <= 6; ++f) {
         ASSERT_EQ(s->currentFrame(), f);
         c.draw();
-        EXPECT_TRUE(near(c.at(150, 290), six[static_cast<size_t>(f - 1)])) << "frame " << f;
-        EXPECT_TRUE(near(c.at(170, 310), six[static_cast<size_t>(f - 1)])) << "frame " << f;
+        EXPECT_TRUE(near(c.at(150, 290), kFrameColours[static_cast<size_t>(f - 1)]))
+            << "frame " << f;
+        EXPECT_TRUE(near(c.at(170, 310), kFrameColours[static_cast<size_t>(f - 1)]))
+            << "frame " << f;
         c.engine->frame();
     }
 }
@@ -176,32 +186,16 @@ TEST(Renderer, PngAndJpegPicturesWithSourceRectanglesAndSprites) {
 // A sheet drawn at twice (or more) its grid's size is cut at its own density: each frame whole,
 // none from its neighbour. One that is no whole grid at one scale is reported once.
 TEST(Renderer, SheetsAreCutAtTheirOwnDensity) {
-    const std::vector<Rgb> six{{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
-                               {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
     for (int density : {1, 2, 3}) {
         Canvas c(640, 960);
-        sdltest::savePng(sdltest::cells(2, 3, 20 * density, six), c.dir.file("img/sheet.png"));
-        auto s = std::make_shared<Sprite>();
-        s->sheet = "img/sheet.png";
-        s->frame_w = s->frame_h = 20;
-        s->frames_per_row = 2;
-        s->frame_count = 6;
-        s->width = s->height = 40;
-        s->x = 160;
-        s->y = 300;
-        SpriteSequence seq;
-        for (int f = 1; f <= 6; ++f) seq.frames.push_back(f);
-        seq.time_ms = 6 * Engine::kFrameMs;
-        seq.loop_count = 0;
-        s->sequences["all"] = seq;
-        s->setSequence("all");
-        s->play();
-        c.layer().insert(s);
+        sdltest::savePng(sdltest::cells(2, 3, 20 * density, kFrameColours),
+                         c.dir.file("img/sheet.png"));
+        sixFrameSprite(c.layer());
         for (int f = 1; f <= 6; ++f) {
             c.draw();
             // Near the frame's four corners.
             for (auto [x, y] : {std::pair{142, 282}, {178, 282}, {142, 318}, {178, 318}})
-                EXPECT_TRUE(near(c.at(x, y), six[static_cast<size_t>(f - 1)]))
+                EXPECT_TRUE(near(c.at(x, y), kFrameColours[static_cast<size_t>(f - 1)]))
                     << "density " << density << " frame " << f << " at " << x << "," << y;
             c.engine->frame();
         }
@@ -209,7 +203,8 @@ TEST(Renderer, SheetsAreCutAtTheirOwnDensity) {
     }
 
     Canvas c(640, 960);
-    sdltest::savePng(sdltest::cells(2, 2, 40, six), c.dir.file("img/odd.png"));  // 2 rows of 3
+    sdltest::savePng(sdltest::cells(2, 2, 40, kFrameColours),
+                     c.dir.file("img/odd.png"));  // 2 rows of 3
     ASSERT_TRUE(newSprite(&c.layer(), "img/odd.png", 20, 20, 2, 6));
     c.draw();
     c.draw();

@@ -394,13 +394,14 @@ void Overlay::followUp(Answer kind, const std::string key) {
     // Asked before the row runs: the row may change what is on screen.
     const eng::OwnerId view = game.onScreen();
     if (row && row->run) row->run(*this);
-    if (row && !row->run) arrow->visible = false;
     // The view on screen may add to the frame's row; a room's own key is answered by the view
     // on screen, or else by the view that registered it last.
-    if (game.rooms.run(view, kind, key) || row) return;
-    if (game.rooms.runLatest(kind, key)) return;
-    if (kind == Answer::Line || !key.empty()) arrow->visible = false;
-    if (!key.empty()) game.rooms.console("no room has registered " + key);
+    const bool room = game.rooms.run(view, kind, key) || (!row && game.rooms.runLatest(kind, key));
+    if (room || (row && row->run)) return;
+    if (kind == Answer::Mask && key.empty()) return;  // the mask with no key only swallows
+    // Nothing follows: the pointer arrow has done its work.
+    arrow->visible = false;
+    if (!row && !key.empty()) game.console("no room has registered " + key);
 }
 
 void Overlay::notebookFirstClose() {

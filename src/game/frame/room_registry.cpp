@@ -45,10 +45,4 @@ bool RoomRegistry::runLatest(Answer kind, const std::string& key) {
     return false;
 }
 
-bool RoomRegistry::has(eng::OwnerId owner, Answer kind, const std::string& key) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return e.owner == owner && e.kind == kind && e.key == key;
-    });
-}
-
 }  // namespace ostrel

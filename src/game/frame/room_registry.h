@@ -44,9 +44,6 @@ class RoomRegistry {
     // `arg` is the turn's direction; the result says whether the view took the moment (the
     // frame's own handling of the form button and of a change's end runs only when it did not).
     using Fn = std::function<bool(int arg)>;
-    using Console = std::function<void(const std::string&)>;
-
-    explicit RoomRegistry(Console console = {}) : console_(std::move(console)) {}
 
     void setRules(int room, RoomRules r) { rules_[room] = r; }
     // The rules of `room`; the defaults for a room that set none and outside the rooms.
@@ -60,12 +57,6 @@ class RoomRegistry {
     bool run(eng::OwnerId owner, Answer kind, const std::string& key = "", int arg = 0);
     // Runs the latest answer of any view; false when there is none.
     bool runLatest(Answer kind, const std::string& key);
-    bool has(eng::OwnerId owner, Answer kind, const std::string& key = "") const;
-    std::size_t size() const { return entries_.size(); }
-
-    void console(const std::string& line) const {
-        if (console_) console_(line);
-    }
 
   private:
     struct Entry {
@@ -77,7 +68,6 @@ class RoomRegistry {
     static bool call(const Entry& e, int arg);
     std::vector<Entry> entries_;
     std::map<int, RoomRules> rules_;
-    Console console_;
 };
 
 }  // namespace ostrel

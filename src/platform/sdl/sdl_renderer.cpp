@@ -256,7 +256,7 @@ double SdlRenderer::sheetDensity(const Sprite& s, const Picture& p) {
     const double kx = p.w / grid_w, ky = p.h / grid_h;
     if (std::abs(kx - ky) > 0.01 * std::max(kx, ky)) {
         // Not a whole grid at one scale: cut by the width, and say so once.
-        if (odd_sheets_.insert(s.sheet).second)
+        if (!odd_sheets_.count(s.sheet) && odd_sheets_.insert(s.sheet).second)
             console("sheet " + s.sheet + " is " + std::to_string(p.w) + " x " +
                     std::to_string(p.h) + ", not its frame grid at one scale");
     }

@@ -142,7 +142,7 @@ inline constexpr int storyID_ED4 = 4;
 
 inline constexpr int keyID_warehouse = 1;
 inline constexpr int keyID_dining = 2;
-inline constexpr int keyID_room2 = 3;
+inline constexpr int keyID_room2 = 3;  // found in room 3, opens room 7
 inline constexpr int keyID_central = 4;
 inline constexpr int keyID_piano = 5;
 inline constexpr int keyID_statue = 6;

@@ -40,7 +40,6 @@ class Hall : public GameScene {
     eng::Image* map(int floor) { return map_[floor].get(); }
     eng::Button* stairs(int n) { return stairs_[n].get(); }
     eng::Button* roomButton(int room) { return room_btn_[room].get(); }
-    eng::Text* roomLabel(int room) { return label_[room].get(); }
     eng::Image* bat(int room) { return bat_[room].get(); }
     eng::Image* door(int room) { return door_[room].get(); }
     eng::Button* minimiseToggle() { return minimise_.get(); }

@@ -7,11 +7,7 @@
 #include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::bgm;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::line;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
 
@@ -23,8 +19,6 @@ struct Room13 : ostrel::testing::RoomHarness {
         st().chara_flag = 2;
         st().stage = 13;
     }
-    int& step(int k) { return st().step[13][k]; }
-    int stepRow(int k) { return row("STEP", "FLAG", k, 13); }
     eng::DisplayObject* moon() { return find("moon"); }
     eng::DisplayObject* painting() { return find("painting"); }
     bool large() { return pictureShown("stage13/img/bg/bg_1_2.jpg"); }

@@ -2,10 +2,7 @@
 #include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::line;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
 

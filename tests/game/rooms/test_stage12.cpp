@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kBall = 17, kAdditive = 18;
 
-struct Room12 : ostrel::testing::RoomHarness {
+struct Room12 : RoomHarness {
     explicit Room12(const HarnessOptions& o = {}) : RoomHarness(12, o) {
         st().game_step = 6;
         st().brifhtLevel_hall[2] = 1;

@@ -14,7 +14,7 @@ namespace {
 constexpr int kRodPiece = 4, kWindKey = 5, kRodPiece2 = 37, kLongRod = 38;
 const std::string kLight1 = "stage13/img/object/light_1.png";
 
-struct Room13 : ostrel::testing::RoomHarness {
+struct Room13 : RoomHarness {
     explicit Room13(const HarnessOptions& o = {}) : RoomHarness(13, o) {
         st().chara_flag = 2;
         st().stage = 13;

@@ -6,7 +6,7 @@ using namespace ostrel::testing;
 
 namespace {
 
-struct Room6 : ostrel::testing::RoomHarness {
+struct Room6 : RoomHarness {
     explicit Room6(const HarnessOptions& o = {}) : RoomHarness(6, o) {}
     // View 1.
     void drawer() { tap(90, 370); }      // the shut drawer

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kPadlockKey = 2, kPadlock = 3, kCrystal = 14, kButton = 32;
 
-struct Room7 : ostrel::testing::RoomHarness {
+struct Room7 : RoomHarness {
     explicit Room7(const HarnessOptions& o = {}) : RoomHarness(7, o) {}
     bool veilShown() {
         auto* v = find("darkVeil");

@@ -15,7 +15,7 @@ constexpr double kEyeAt[6][2] = {{160, 150}, {80, 200},  {240, 200},
                                  {80, 270},  {240, 270}, {160, 320}};
 using Eyes = std::vector<int>;
 
-// A view of the room as from another of its views (or as the caller says).
+// Room 8, its views entered as from another of them unless the caller says.
 struct Room8 : RoomHarness {
     explicit Room8(const HarnessOptions& o = {})
         : RoomHarness(8, o, {.from = "stage8.view1", .frames = 2}) {

@@ -3,23 +3,17 @@
 // door with its rule table and alert, light overlays, and how a touch finds its object.
 #include <functional>
 
-#include "../harness.h"
-#include "game/frame/sound.h"
-#include "game/rooms/common/room.h"
+#include "rooms_helpers.h"
 
 using namespace ostrel;
 using namespace ostrel::rooms;
-using ostrel::testing::bgm;
-using ostrel::testing::Harness;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
 
 std::string viewName(int stage, int view) {
     return "stage" + std::to_string(stage) + ".view" + std::to_string(view);
 }
-const std::string kRoomMusic = bgm(stageBGM);
-const std::string kMusicStop = "stop BGM " + std::to_string(stageBGM);
 
 // A view whose objects the test builds, with the toolkit open to it.
 class FakeView : public RoomView {
@@ -80,12 +74,6 @@ struct Rooms : Harness {
     bool headerShown() { return o().header_bg->visible; }
     bool charaShown() { return o().chara->visible; }
     bool itemBtnShown() { return o().itemBtn->visible; }
-    bool viewButtonsShown() { return o().leftBtn->visible && o().rightBtn->visible; }
-    bool viewButtonsHidden() { return !o().leftBtn->visible && !o().rightBtn->visible; }
-    bool downShown() {
-        eng::Button* d = current().downButton();
-        return d && d->visible;
-    }
     void hideOverlay() {
         game->visible_header(false);
         game->visible_chara(false);

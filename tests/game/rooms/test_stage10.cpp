@@ -1,30 +1,15 @@
-#include "../harness.h"
 #include "game/frame/overlay.h"
-#include "game/frame/sound.h"
-#include "game/rooms/common/room.h"
+#include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::Harness;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
 
-struct Room10 : Harness {
-    explicit Room10(const HarnessOptions& o = {}) : Harness(o) {
-        st().game_step = 5;
+struct Room10 : RoomHarness {
+    explicit Room10(const HarnessOptions& o = {})
+        : RoomHarness(10, o, {.frames = 2, .fresh_trace = false}) {
         st().brifhtLevel_hall[2] = 1;
-    }
-    int& step(int k) { return st().step[10][k]; }
-    void enter(int view, const std::string& from = "hall", eng::Params p = {}) {
-        p.set("old_scene_ID", from);
-        enterNow("stage10.view" + std::to_string(view), p, 2);
-    }
-    rooms::RoomView* room() { return dynamic_cast<rooms::RoomView*>(e().scenes.find(scene())); }
-    void tapThenClose(double x, double y) {
-        tap(x, y);
-        if (lineShown()) closeLine();
     }
     void taps(double x, double y, int n) {
         for (int i = 0; i < n; ++i) tap(x, y);

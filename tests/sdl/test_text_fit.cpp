@@ -12,6 +12,7 @@
 #include "engine/text_layout.h"
 #include "game/frame/state.h"
 #include "game/frame/strings.h"
+#include "game/rooms/stage16/room.h"
 #include "game/scenes/hall.h"
 #include "sdl_test_util.h"
 
@@ -269,6 +270,18 @@ TEST_F(TextFit, HallLabelsReadClearOfBatsAndDoorsAndTheBoxesStandApart) {
                 }
         }
     }
+}
+
+// Room 16's puzzle buttons keep their labels off the buttons' edges.
+TEST_F(TextFit, RoomSixteensButtonLabelsKeepAMargin) {
+    using namespace rooms::stage16;
+    const Box b{"puzzle button",
+                NAME_FONT.en,
+                kPuzzleLabelSize,
+                kPuzzleButtonW - 2 * kPuzzleLabelMargin,
+                30,
+                true};
+    for (const char* label : {"Hint", "Reset"}) EXPECT_EQ(misfit(label, b), "") << label;
 }
 
 // The measure itself: a known overflow is found, and a short text passes.

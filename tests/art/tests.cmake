@@ -18,3 +18,9 @@ if(TARGET art)
   add_test(NAME art.render_stamps COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_render.py)
   set_tests_properties(art.render_stamps PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endif()
+# Pictures draw nothing but their ground under the buttons laid over them.
+if(TARGET art)
+  add_test(NAME art.clear_under_buttons
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/art/check_clear_under_buttons.py
+            --art ${CMAKE_SOURCE_DIR}/art)
+endif()

@@ -24,3 +24,7 @@ if(TARGET art)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/art/check_clear_under_buttons.py
             --art ${CMAKE_SOURCE_DIR}/art)
 endif()
+# The hall's pictures, shown in both languages, write numbers and marks, no words.
+add_test(NAME art.hall_words
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/art/check_hall_words.py
+          --art ${CMAKE_SOURCE_DIR}/art)

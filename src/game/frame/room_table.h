@@ -64,7 +64,9 @@ struct RoomFacts {
 
 // Room 4's counters 2 to 4 are grams of water; room 17's beat is set afresh whenever the room is
 // built. Rooms 8 and 12 are larger on the map than first drawn, with their cells on the maps,
-// so that their names read at the smallest legible size.
+// so that their names read at the smallest legible size. Rooms 16 and 17 stand apart, each door
+// on its own wall, and room 16 is taller, so that neither box touches the other nor a door the
+// other's box.
 inline constexpr Indexed<RoomFacts, 1, stage_count> room_table{
     {.room = 1,  // the start room
      .step_count = 1,
@@ -221,7 +223,7 @@ inline constexpr Indexed<RoomFacts, 1, stage_count> room_table{
      .room_view_total = 4,
      .mas_brifhtLevel_stage = 0,
      .floor = 3,
-     .hall = {105, 223, 110, 28, 160, 255},
+     .hall = {105, 224, 110, 32, 160, 256},
      .door = {.view = 3,
               .form1_always_line = "word_danger_hall_3_2",
               .ignore_during_change = true}},
@@ -233,7 +235,7 @@ inline constexpr Indexed<RoomFacts, 1, stage_count> room_table{
      .mas_brifhtLevel_stage = 1,
      .floor = 3,
      .hall_line = "word_lastRoom",
-     .hall = {105, 175, 110, 45, 160, 220}},
+     .hall = {105, 166, 110, 42, 160, 208}},
 };
 
 constexpr const RoomFacts& roomFacts(int room) { return room_table[room]; }

@@ -1,5 +1,7 @@
 #include "game/scenes/hall.h"
 
+#include <optional>
+
 #include "engine/text_layout.h"
 
 namespace ostrel {
@@ -15,6 +17,8 @@ constexpr double kMaskFadeMs = 1000;
 constexpr double kDoorSize = 20;
 // The bat: its size, and the point of it (a fraction of each side) on the button's corner.
 constexpr double kBatW = 25, kBatH = 15, kBatAnchor = 0.3;
+// What the bat and the door icon draw of their pictures (left, top, right, bottom).
+constexpr std::array<double, 4> kBatDrawn{0.6, 1.5, 24.4, 12.4}, kDoorDrawn{3.5, 1.5, 16.5, 19.5};
 // The label keeps this far from the button's edge and from the door icon.
 constexpr double kLabelInset = 1, kDoorGap = 1.5;
 // Sizes are tried in these steps: upright, then turned (in a button taller than wide), never
@@ -57,34 +61,65 @@ Hall::LabelPlace Hall::labelPlace(int room, bool ja, const std::string& text, en
         }
     }
     LabelPlace p;
-    auto fits = [&](double w, double h, double size) {
+    // The text's extent at a size, or nothing when it does not fit a box of w by h.
+    auto inked = [&](double w, double h, double size) -> std::optional<std::pair<double, double>> {
         auto lines = eng::layoutText(
             text, w, [&](const std::string& s) { return r.measureText("", size, s); });
-        if (static_cast<double>(lines.size()) * r.lineHeight("", size) > h) return false;
-        for (const auto& ln : lines)
-            if (r.measureText("", size, ln) > w) return false;
-        return true;
+        const double ink_h = static_cast<double>(lines.size()) * r.lineHeight("", size);
+        if (ink_h > h) return std::nullopt;
+        double ink_w = 0;
+        for (const auto& ln : lines) ink_w = std::max(ink_w, r.measureText("", size, ln));
+        if (ink_w > w) return std::nullopt;
+        return std::pair{ink_w, ink_h};
     };
+    // The bat on the button's top-left corner, and the gap the text keeps from it: an unvisited
+    // room's name must read while its bat shows.
+    const std::array<double, 4> bat = footprint(room).bat;
+    const double bat_r = bat[2] + kDoorGap, bat_b = bat[3] + kDoorGap;
     const double usual = ja ? 12 : 10;
-    // The largest size at which the text fits the box (turned: along its height).
-    auto tryBox = [&](double bl, double bt, double br, double bb, double rot) {
-        const double w = rot != 0 ? bb - bt : br - bl, h = rot != 0 ? br - bl : bb - bt;
-        for (double size = usual; size >= kSmallestSize - 1e-9; size -= kSizeStep) {
-            if (!fits(w, h, size)) continue;
-            p.cx = (bl + br) / 2, p.cy = (bt + bb) / 2;
-            p.w = w, p.h = h, p.size = size, p.rotation = rot;
-            return true;
-        }
+    // Upright, the text centred in one of the boxes: the whole one, or the part below or right of
+    // the bat, whichever first holds it clear of the bat at the largest size.
+    const std::array<std::array<double, 4>, 3> boxes{
+        {{l, t, rgt, b}, {l, std::max(t, bat_b), rgt, b}, {std::max(l, bat_r), t, rgt, b}}};
+    auto upright = [&](bool clear_of_bat) {
+        for (double size = usual; size >= kSmallestSize - 1e-9; size -= kSizeStep)
+            for (const auto& [bl, bt, br, bb] : boxes) {
+                const auto ink = inked(br - bl, bb - bt, size);
+                if (!ink) continue;
+                const double cx = (bl + br) / 2, cy = (bt + bb) / 2;
+                if (clear_of_bat && cx - ink->first / 2 < bat_r && cy - ink->second / 2 < bat_b)
+                    continue;
+                p.cx = cx, p.cy = cy, p.w = br - bl, p.h = bb - bt, p.size = size;
+                return true;
+            }
         return false;
     };
-    if (tryBox(l, t, rgt, b, 0)) return p;
+    if (upright(true)) return p;
     // A turned label runs the button's length, into the bat on its top-left corner: it starts
     // below the bat.
-    const double below_bat = at.top + kBatH * (1 - kBatAnchor) + kDoorGap;
-    if (b - t > rgt - l && tryBox(l, std::max(t, below_bat), rgt, b, -90)) return p;
+    if (b - t > rgt - l)
+        for (double size = usual; size >= kSmallestSize - 1e-9; size -= kSizeStep) {
+            const double bt = std::max(t, bat_b);
+            if (!inked(b - bt, rgt - l, size)) continue;
+            p.cx = (l + rgt) / 2, p.cy = (bt + b) / 2;
+            p.w = b - bt, p.h = rgt - l, p.size = size, p.rotation = -90;
+            return p;
+        }
+    // Room 1's bat never shows: the opening enters it before the hall is ever seen.
+    if (upright(false)) return p;
     p.cx = (l + rgt) / 2, p.cy = (t + b) / 2;  // nothing fits: the smallest, upright
     p.w = rgt - l, p.h = b - t, p.size = kSmallestSize;
     return p;
+}
+
+Hall::Footprint Hall::footprint(int room) {
+    const HallPlace& at = roomFacts(room).hall;
+    auto drawn = [](double x, double y, const std::array<double, 4>& d) {
+        return std::array<double, 4>{x + d[0], y + d[1], x + d[2], y + d[3]};
+    };
+    return {{at.left, at.top, at.left + at.w, at.top + at.h},
+            drawn(at.left - kBatW * kBatAnchor, at.top - kBatH * kBatAnchor, kBatDrawn),
+            drawn(at.door_x - kDoorSize / 2, at.door_y - kDoorSize / 2, kDoorDrawn)};
 }
 
 int Hall::floorOf(int room) { return RoomTable::contains(room) ? roomFacts(room).floor : 1; }

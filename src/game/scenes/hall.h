@@ -29,6 +29,12 @@ class Hall : public GameScene {
         double rotation = 0;  // 0, or -90
     };
     static LabelPlace labelPlace(int room, bool ja, const std::string& text, eng::Renderer& r);
+    // A room's button and what its bat and its door icon draw, on the canvas, each as left, top,
+    // right, bottom.
+    struct Footprint {
+        std::array<double, 4> button, bat, door;
+    };
+    static Footprint footprint(int room);
 
     void sceneCreate(const eng::Params& p) override;
     void sceneEnter(const eng::Params& p) override;

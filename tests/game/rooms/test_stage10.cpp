@@ -39,6 +39,26 @@ struct Room10 : RoomHarness {
 
 }  // namespace
 
+// While the fire burns the table, the door and the chest lie under the warm tint, on top of
+// everything the view draws; once it is out, none does.
+TEST(Room10, TheWarmTintLiesOverEveryOtherViewWhileTheFireBurns) {
+    for (int level : {2, 1})
+        for (int view : {2, 3, 4}) {
+            SCOPED_TRACE("light " + std::to_string(level) + ", view " + std::to_string(view));
+            Room10 r;
+            r.st().brifhtLevel_stage[10] = level;
+            r.enter(view);
+            auto* tint = r.find("warmTint");
+            ASSERT_NE(tint, nullptr);
+            EXPECT_EQ(tint->visible, level == 2);
+            // Only the down button, below the band, comes after it.
+            const auto& kids = r.room()->view().children();
+            auto at = std::find_if(kids.begin(), kids.end(),
+                                   [tint](const eng::ObjPtr& o) { return o.get() == tint; });
+            for (++at; at != kids.end(); ++at) EXPECT_GT((*at)->y, 411);
+        }
+}
+
 TEST(Room10, WhileTheFireBurnsOnlyTheFireplaceRefuses) {
     Room10 r;
     r.enter(1);

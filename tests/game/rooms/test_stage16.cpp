@@ -421,6 +421,13 @@ TEST(Room16, TheArrangementSurvivesLeavingAndResetBringsTheStartBack) {
     r.tap(25, 105);  // Hint
     EXPECT_TRUE(r.shown("tile_number_1"));
     EXPECT_FALSE(r.shown("tile_number_13"));
+    // White numbers over pale pieces (candles, the moon) read only with their dark rim.
+    for (int k = 1; k <= 25; ++k) {
+        auto* n = dynamic_cast<eng::Text*>(r.find("tile_number_" + std::to_string(k)));
+        ASSERT_NE(n, nullptr) << k;
+        EXPECT_GT(n->shadow.a, 0.5f) << k;
+        EXPECT_LT(n->shadow.r + n->shadow.g + n->shadow.b, 0.3f) << k;
+    }
     r.tap(25, 105);
     EXPECT_FALSE(r.shown("tile_number_1"));
     r.tap(295, 105);  // Reset

@@ -529,6 +529,7 @@ class View4 : public RoomView {
             moon_[static_cast<size_t>(m)]->y = 202 + 50.0 * m;
         }
         column_.fill(1);
+        lightOverlays(view(), false, true);
     }
 
   private:

@@ -10,6 +10,8 @@ namespace ostrel::rooms::stage16 {
 namespace {
 
 constexpr int kGap = 13;
+// The dark rim around a tile's number, as the story text has: it reads on every piece.
+constexpr eng::Color kNumberRim{0, 0, 0, 0.8f};
 // The cells the grid's answer fills, in the order the digits 1..6 go.
 constexpr std::array<int, 6> kAnswerCells{1, 3, 7, 5, 6, 8};
 
@@ -273,6 +275,7 @@ class View1 : public RoomView {
             t.number = nameText(g, std::to_string(k), 0, 0, 50, 50, 30);
             t.number->name = "tile_number_" + std::to_string(k);
             t.number->visible = false;
+            t.number->shadow = kNumberRim;  // white on a pale piece would not read
             t.back->visible = t.piece->visible = solved || k != kGap;
         }
         layTiles();
@@ -281,11 +284,12 @@ class View1 : public RoomView {
     }
 
     void button(eng::Group& g, const std::string& label, double x, std::function<void()> fn) {
-        auto spec = eng::ButtonSpec::picture("stage16/img/object/panel_bg.jpg",
-                                             "stage16/img/object/panel_bg.jpg", 50, 30, label);
+        auto spec =
+            eng::ButtonSpec::picture("stage16/img/object/panel_bg.jpg",
+                                     "stage16/img/object/panel_bg.jpg", kPuzzleButtonW, 30, label);
         spec.label = label;
         spec.font = NAME_FONT.en;
-        spec.font_size = 16;
+        spec.font_size = kPuzzleLabelSize;
         spec.label_pressed = {0.6f, 0.6f, 0.6f, 1};
         auto b = eng::Button::make(engine(), &g, spec, x, 105);
         b->on_release = [fn = std::move(fn)](eng::Button&) { fn(); };

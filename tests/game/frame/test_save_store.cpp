@@ -698,8 +698,11 @@ TEST_F(Store, AFolderNamedLikeAUriIsAPlainPath) {
         s.item_flag[7] = 2;
         EXPECT_TRUE(st.saveItemState(7));
         EXPECT_EQ(failureLines(), 0);
-        ASSERT_TRUE(fs::exists(at));
-        EXPECT_EQ(query(at, "SELECT FLAG FROM ITEM WHERE ID = 7"), std::vector<std::string>{"2"});
+        EXPECT_TRUE(fs::exists(at));
+        if (fs::exists(at)) {
+            EXPECT_EQ(query(at, "SELECT FLAG FROM ITEM WHERE ID = 7"),
+                      std::vector<std::string>{"2"});
+        }
     }
     EXPECT_FALSE(fs::exists(elsewhere + "/ostrelDB.db"));
     EXPECT_FALSE(fs::exists(dir + "/aAb"));

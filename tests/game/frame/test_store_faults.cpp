@@ -548,8 +548,8 @@ TEST(StoreFaults, StoredValuesOutOfRangeAreRepairedAndTold) {
         for (const auto& l : lines)
             if (l.rfind("LOAD_EVENT: ", 0) == 0) repairs.push_back(l);
         if (*c.told) {
-            ASSERT_EQ(repairs.size(), 1u);
-            EXPECT_NE(repairs[0].find(c.told), std::string::npos) << repairs[0];
+            EXPECT_EQ(repairs.size(), 1u);
+            for (const auto& l : repairs) EXPECT_NE(l.find(c.told), std::string::npos) << l;
         } else {
             EXPECT_TRUE(repairs.empty()) << repairs.front();
         }

@@ -6,37 +6,8 @@ namespace ostrel {
 
 namespace {
 
-struct RoomPlace {
-    double left, top, w, h;  // the button
-    double door_x, door_y;   // the door icon's centre
-};
-
-// Indexed by room; entry 0 unused. Rooms 8 and 12 are larger than first drawn, with their
-// cells on the maps, so that their names read at the smallest legible size.
-constexpr std::array<RoomPlace, 18> kRooms{{
-    {},
-    {62, 278, 55, 30, 117, 293},
-    {204, 198, 80, 34, 204, 215},
-    {36, 198, 80, 40, 116, 218},
-    {36, 246, 80, 24, 100, 246},
-    {43, 150, 64, 28, 112, 164},
-    {204, 240, 80, 30, 204, 255},
-    {204, 278, 80, 30, 204, 293},
-    {31, 278, 26, 54, 116, 255},
-    {137, 274, 46, 49, 160, 274},
-    {36, 278, 80, 30, 116, 293},
-    {204, 198, 80, 34, 204, 215},
-    {31, 240, 61, 30, 92, 255},
-    {204, 241, 80, 30, 204, 255},
-    {204, 278, 80, 30, 204, 293},
-    {36, 198, 80, 34, 116, 215},
-    {105, 223, 110, 28, 160, 255},
-    {105, 175, 110, 45, 160, 220},
-}};
-
-// Room 8's door icon stands among the rooms of floor 2, never on its own floor.
+// Room 8 is entered only by its secret passage: its button answers with a line.
 constexpr int kSecretRoom = 8;
-constexpr int kSecretRoomDoorFloor = 2;
 
 constexpr double kMapAlpha = 0.6, kRoomBtnAlpha = 0.6, kToggleAlpha = 0.8,
                  kToggleMinimisedAlpha = 0.6;
@@ -58,11 +29,12 @@ std::string secretRoomLine(int visited) { return "word_secretRoom_" + num(visite
 }  // namespace
 
 Hall::LabelPlace Hall::labelPlace(int room, bool ja, const std::string& text, eng::Renderer& r) {
-    const RoomPlace& at = kRooms[room];
+    const HallPlace& at = roomFacts(room).hall;
     double l = at.left + kLabelInset, t = at.top + kLabelInset;
     double rgt = at.left + at.w - kLabelInset, b = at.top + at.h - kLabelInset;
-    // The door icon takes a side of the box: whichever cut leaves the larger box.
-    if (room != kSecretRoom) {
+    // The door icon takes a side of the box (whichever cut leaves the larger box), unless it
+    // stands on another floor.
+    if (at.door_floor == 0) {
         const double dl = at.door_x - kDoorSize / 2 - kDoorGap,
                      dr = at.door_x + kDoorSize / 2 + kDoorGap;
         const double dt = at.door_y - kDoorSize / 2 - kDoorGap,
@@ -115,30 +87,9 @@ Hall::LabelPlace Hall::labelPlace(int room, bool ja, const std::string& text, en
     return p;
 }
 
-int Hall::floorOf(int room) {
-    if (room <= 8) return 1;
-    if (room <= 15) return 2;
-    return 3;
-}
+int Hall::floorOf(int room) { return RoomTable::contains(room) ? roomFacts(room).floor : 1; }
 
-int Hall::keyOf(int room) {
-    switch (room) {
-        case 3:
-            return keyID_dining;
-        case 5:
-            return keyID_warehouse;
-        case 7:
-            return keyID_room2;
-        case 9:
-            return keyID_central;
-        case 11:
-            return keyID_piano;
-        case 15:
-            return keyID_statue;
-        default:
-            return 0;
-    }
-}
+int Hall::keyOf(int room) { return RoomTable::contains(room) ? roomFacts(room).key : 0; }
 
 void Hall::sceneCreate(const eng::Params& p) {
     GameState& s = game.state;
@@ -207,7 +158,7 @@ void Hall::buildObjects() {
     }
     const bool ja = s.langSetting == "ja";
     for (int room = 1; room <= stage_count; ++room) {
-        const RoomPlace& at = kRooms[room];
+        const HallPlace& at = roomFacts(room).hall;
         eng::ButtonSpec spec{"img/btn/stageBtn_1.jpg", "", at.w, at.h};
         auto& btn = room_btn_[room];
         btn = eng::Button::make(e, &view(), spec);
@@ -273,7 +224,8 @@ void Hall::showFloor(int floor) {
         room_btn_[room]->visible = here;
         label_[room]->visible = here;
         bat_[room]->visible = here && game.state.stage_flag[room] == 0;
-        door_[room]->visible = room == kSecretRoom ? floor == kSecretRoomDoorFloor : here;
+        const int door_floor = roomFacts(room).hall.door_floor;
+        door_[room]->visible = door_floor ? floor == door_floor : here;
     }
 }
 
@@ -306,9 +258,8 @@ void Hall::enterRoom(int room) {
     const int key = keyOf(room);
     const int form = settledForm(s.chara_flag);
     const int light = s.brifhtLevel_stage[room];
-    if (room == 4) return say(game.getString("word_kitchen"));
+    if (const char* line = roomFacts(room).hall_line) return say(game.getString(line));
     if (room == kSecretRoom) return say(game.getString(secretRoomLine(s.stage_flag[kSecretRoom])));
-    if (room == 17) return say(game.getString("word_lastRoom"));
     if (key != 0 && s.key_flag[key] == 0) {
         say(game.getString("word_keyLock"));
         game.playSounds(gatyaSE, "SE");

@@ -590,6 +590,17 @@ TEST(RoomPattern, OnlyBuiltViewsAreScenes) {
     for (int stage = 1; stage <= stage_count; ++stage)
         for (int view = 1; view <= view_count[stage]; ++view)
             EXPECT_TRUE(h.e().scenes.isRegistered(viewName(stage, view))) << viewName(stage, view);
+    // A room's views are numbered 1 to the total its row gives, and every one is a scene: a view
+    // added without its row leaves the store unable to resume in it.
+    for (int stage = 1; stage <= stage_count; ++stage) {
+        EXPECT_LE(view_count[stage], room_view_total[stage]) << stage;
+        for (int view = 1; view <= 99; ++view)
+            EXPECT_EQ(h.e().scenes.isRegistered(viewName(stage, view)),
+                      view <= room_view_total[stage])
+                << viewName(stage, view);
+    }
+    for (int view = 1; view <= 9; ++view)
+        EXPECT_FALSE(h.e().scenes.isRegistered(viewName(stage_count + 1, view)));
     h.enterRoom(3, 1);
     for (const std::string name :
          {"stage3.view9", "stage17.view2", "stage18.view1", "stage3.view"}) {

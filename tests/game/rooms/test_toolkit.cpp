@@ -46,5 +46,8 @@ TEST(RoomToolkit, DoorRulesOfEveryRoom) {
     EXPECT_TRUE(doorRule(5).ignore_at_game_step_4);
     EXPECT_EQ(doorRule(1).raise_game_step_to, 2);
     EXPECT_EQ(doorRule(12).view, 2);
-    for (int room = 1; room <= 17; ++room) EXPECT_EQ(doorRule(room).room, room);
+    // Each room's rule is the one in its row of the room table; no room has no exit.
+    for (int room = 1; room <= 17; ++room)
+        EXPECT_EQ(&doorRule(room), &ostrel::roomFacts(room).door);
+    EXPECT_EQ(doorRule(0).view, 0);
 }

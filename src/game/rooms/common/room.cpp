@@ -4,31 +4,10 @@
 
 namespace ostrel::rooms {
 
-namespace {
-// Rooms 1..17; index 0 unused.
-const DoorRule kDoors[18] = {
-    {0, 0, 0},
-    {1, 2, 0, 0, nullptr, nullptr, false, false, 1, "word_stage1_1", 2},
-    {2, 3, 0},
-    {3, 2, 0},
-    {4, 2, 0, 0, nullptr, nullptr, false, false, 0, nullptr, 0, "stage3.view1"},
-    {5, 3, 0, 0, nullptr, nullptr, false, true},
-    {6, 3, 0},
-    {7, 3, 1},
-    {8, 3, 0, 0, nullptr, nullptr, false, false, 0, nullptr, 0, "stage10.view1"},
-    {9, 3, 2},
-    {10, 3, 2},
-    {11, 3, 2},
-    {12, 2, 2},
-    {13, 3, 0},
-    {14, 3, 2},
-    {15, 3, 2, 21, "word_stage15_2"},
-    {16, 3, 0, 0, nullptr, "word_danger_hall_3_2", true},
-    {17, 0, 0},
-};
-}  // namespace
-
-const DoorRule& doorRule(int room) { return kDoors[room >= 1 && room <= 17 ? room : 0]; }
+const DoorRule& doorRule(int room) {
+    static constexpr DoorRule kNoExit{};
+    return RoomTable::contains(room) ? roomFacts(room).door : kNoExit;
+}
 
 std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& path, double cx, double cy,
                                     double w, double h) {

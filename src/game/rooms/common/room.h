@@ -33,21 +33,7 @@ enum class ViewKind {
 // What a hotspot's handler did: Acted ends the touch there, Pass lets it go on beneath.
 enum class Touch { Acted, Pass };
 
-// The door rule of each room's exit (one row per room, 1..17).
-struct DoorRule {
-    int room;
-    int view;                     // the view with the door; 0: no exit
-    int dark_floor_blocks_form1;  // hall floor whose darkness turns form 1 back (0: none)
-    int item_out = 0;             // an item that must be in its place (state 0) ...
-    const char* item_out_line = nullptr;
-    const char* form1_always_line = nullptr;  // form 1 is always turned back with this line
-    bool ignore_during_change = false;        // a running form change ignores the touch
-    bool ignore_at_game_step_4 = false;
-    int lit_floor_required = 0;  // the door answers `lit_floor_line` until this floor is lit
-    const char* lit_floor_line = nullptr;
-    int raise_game_step_to = 0;        // OK raises game_step to this when below, and saves part 5
-    const char* passage_to = nullptr;  // leads into this view instead of the hall
-};
+// The exit door's rule of a room (its row of the room table); room 0 has no exit.
 const DoorRule& doorRule(int room);
 
 // A picture placed by its centre and named by its path (so tests can find it).

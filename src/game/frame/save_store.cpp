@@ -640,8 +640,7 @@ bool SaveStore::finishTransaction() {
         }
         return true;
     }
-    // Damage, or tables lost in play: the failure itself is the cue, so a store that lost them
-    // is made again at once and play goes on saved.
+    // Tables lost in play (the file removed or emptied) are damage found in play too.
     const bool lost = (f->error.code & 0xff) == SQLITE_ERROR && loaded_ && lostTables();
     if (isDamage(f->error.code) || lost) {
         if (recover(*f)) {

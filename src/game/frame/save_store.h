@@ -63,11 +63,11 @@ class SaveStore {
     bool open();
 
     // The store's format, kept in PRAGMA user_version; a store without it (0) is this format.
-    // A store of a later format is refused, so raise this only for a change that older builds
-    // would misread: a column or table dropped, renamed or given another meaning. Such a change
-    // also needs createAndSeed to bring each older format up to it, in one transaction, before
-    // the new number is written. A new row or a new table needs no new format: a missing table
-    // is created and seeded, and a write of a missing row inserts it.
+    // A build refuses a store of a later format, so raise this for whatever an existing store
+    // cannot simply gain (a new column, a table or column renamed or dropped, a value that
+    // changes meaning), and bring each older format up in createAndSeed, where it reads the
+    // number, before the new one is written. A new table or a new row needs no new format: a
+    // missing table is created and seeded, and the first write of a missing row inserts it.
     static constexpr int kFormat = 1;
 
     // Writes the listed parts in list order; a value that names no part writes nothing.

@@ -12,7 +12,6 @@ namespace ostrel::rooms::stage16 {
 constexpr int kRoom = 16;
 constexpr int kMemo = 9;
 
-inline int& counter(GameState& s, int k) { return s.step[kRoom][k]; }
 inline int light(const GameState& s) { return s.brifhtLevel_stage[kRoom]; }
 inline bool puzzleSolved(const GameState& s) { return s.step[kRoom][1] == 1; }
 
@@ -41,6 +40,7 @@ class Fire {
     bool burning() const;
 
   private:
+    int& beats() const { return g_.state.step[kRoom][3]; }
     void pass();  // "OK" at the gate: into room 17
     void end();   // the fire wins
     void stopFade();

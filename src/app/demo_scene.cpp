@@ -93,7 +93,7 @@ void DemoScene::sceneCreate(const eng::Params&) {
     auto sound = button(e, v, kSoundButton, "Play a sound");
     sound->on_release = [this](eng::Button&) {
         auto& en = engine();
-        if (int ch = en.audio.findFreeChannel(2)) en.audio.play(beep_, ch);
+        if (int ch = en.audio.channelFor(beep_, 2)) en.audio.play(beep_, ch);
         en.alerts.show("Demo", "A sound was played. 音が鳴りました。", {"OK"}, nullptr);
     };
     auto spin = button(e, v, kSpinnerButton, "Spinner on / off");

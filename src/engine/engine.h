@@ -159,6 +159,10 @@ class Scenes {
 class Audio {
   public:
     static constexpr int kChannels = 32;  // channel 1 is the music's; 2..32 for effects
+    // One sound sounds on at most this many channels at once: a sound repeated quickly (a drag,
+    // a key struck again and again) neither crowds every other sound out nor piles up past
+    // full scale. Two, so that a copy still overlaps the one before it.
+    static constexpr int kCopiesPerSound = 2;
     explicit Audio(Engine& e) : e_(e) {}
     // Music streams from its file; effects are decoded into memory. Returns a sound id >= 1.
     enum class Playback { Memory, Stream };
@@ -169,6 +173,10 @@ class Audio {
     bool isChannelActive(int channel) const;
     // The first channel from `from` up that is not in use, or 0 when all are busy.
     int findFreeChannel(int from = 2) const;
+    // Where a new copy of `sound` goes: the channel of its oldest copy when it already sounds on
+    // kCopiesPerSound channels from `from` up (as a key struck again damps its own string), else
+    // the first free one; 0 when every channel is busy with other sounds.
+    int channelFor(int sound, int from = 2) const;
     void setAmbient();
 
   private:
@@ -178,8 +186,15 @@ class Audio {
         bool stream;
         int handle;
     };
+    // What each channel was last given, and when, in the order of plays.
+    struct Started {
+        int sound = 0;
+        std::uint64_t order = 0;
+    };
     Engine& e_;
     std::vector<Sound> sounds_;
+    Started started_[kChannels + 1] = {};
+    std::uint64_t plays_ = 0;
 };
 
 // ---- alerts ---------------------------------------------------------------------------

@@ -32,6 +32,7 @@ void Audio::play(int sound, int channel, int loops) {
     if (channel < 1 || channel > kChannels) return;
     // A missing file still occupies its channel for a while, as silence.
     e_.audioOut().play(sounds_[static_cast<size_t>(sound - 1)].handle, channel, loops);
+    started_[channel] = {sound, ++plays_};
 }
 
 void Audio::stop(int channel) {
@@ -53,6 +54,16 @@ int Audio::findFreeChannel(int from) const {
     for (int c = std::max(1, from); c <= kChannels; ++c)
         if (!isChannelActive(c)) return c;
     return 0;
+}
+
+int Audio::channelFor(int sound, int from) const {
+    int copies = 0, oldest = 0;
+    for (int c = std::max(1, from); c <= kChannels; ++c) {
+        if (started_[c].sound != sound || !isChannelActive(c)) continue;
+        ++copies;
+        if (oldest == 0 || started_[c].order < started_[oldest].order) oldest = c;
+    }
+    return copies >= kCopiesPerSound ? oldest : findFreeChannel(from);
 }
 
 void Audio::setAmbient() { e_.audioOut().setAmbient(); }

@@ -188,6 +188,49 @@ TEST(Audio, LoopCountsAndTheFreeChannelSearch) {
     EXPECT_FALSE(au.isChannelActive(Audio::kChannels + 1));
 }
 
+TEST(Audio, ASoundHoldsAtMostItsCopiesAndTakesOverTheOldest) {
+    static_assert(Audio::kCopiesPerSound == 2, "the cases below follow two copies");
+    Runtime rt;
+    rt.device.resources = {"/nonexistent"};
+    auto& au = rt.e().audio;
+    int a = au.load("sound/SE/haken.mp3", eng::Audio::Playback::Memory);
+    int b = au.load("sound/SE/door.mp3", eng::Audio::Playback::Memory);
+    rt.audio.default_length_ms = 500;
+    auto next = [&](int sound) {
+        int c = au.channelFor(sound, 2);
+        if (c) au.play(sound, c, 0);
+        return c;
+    };
+    // Two copies overlap; the third takes the oldest's channel, the fourth then the other's
+    // (the oldest by play, not the lowest channel).
+    EXPECT_EQ(next(a), 2);
+    EXPECT_EQ(next(a), 3);
+    EXPECT_EQ(next(b), 4);
+    EXPECT_EQ(next(a), 2);
+    EXPECT_EQ(next(a), 3);
+    EXPECT_EQ(next(b), 5);
+    EXPECT_EQ(next(b), 4);
+    // A stopped copy, and a channel given to another sound, no longer count.
+    au.stop(3);
+    EXPECT_EQ(next(a), 3);
+    au.play(b, 3, 0);
+    EXPECT_EQ(next(a), 6);
+    // Copies that have ended leave the search as it was.
+    rt.wait(600);
+    EXPECT_EQ(next(a), 2);
+    // Every channel busy: a new sound finds none, one at its limit still takes its oldest.
+    rt.wait(600);
+    for (int c = 2; c <= Audio::kChannels - 2; ++c) au.play(b, c, -1);
+    EXPECT_EQ(next(a), Audio::kChannels - 1);
+    EXPECT_EQ(next(a), Audio::kChannels);
+    int c = au.load("sound/SE/lock.mp3", eng::Audio::Playback::Memory);
+    EXPECT_EQ(au.channelFor(c, 2), 0);
+    EXPECT_EQ(next(a), Audio::kChannels - 1);
+    // Copies below the first channel searched are not counted.
+    au.play(a, 1, -1);
+    EXPECT_EQ(au.channelFor(a, 2), Audio::kChannels);
+}
+
 TEST(Alerts, ButtonsDismissalAndModality) {
     Runtime rt;
     std::vector<std::string> trace;

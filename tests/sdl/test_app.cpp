@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 #include "app/demo_scene.h"
@@ -243,6 +244,86 @@ TEST(App, BackKeyLifecycleAndQuitting) {
     b.app->engine().quit();
     EXPECT_FALSE(b.app->running());
     EXPECT_EQ(b.app->run(), 0) << "the loop ends at once";
+}
+
+// The loop on a clock of the test's own: the offscreen driver's presents return at once, as on
+// a display without vsync, whatever the renderer claims.
+struct FakeClock {
+    double t = 0;
+    double sleep_share = 1;  // how much of an asked sleep passes (less: woken early)
+    int sleeps = 0, reads = 0;
+    std::function<void()> at_each_wait;
+    LoopClock clock(App& a) {
+        return {[this, &a] {
+                    // A loop that never sleeps still ends, its figures then far off.
+                    if (++reads > 40000) a.app->engine().quit();
+                    return t += 0.01;
+                },
+                [this](int ms) {
+                    ++sleeps;
+                    t += ms * sleep_share;
+                    if (at_each_wait) at_each_wait();
+                },
+                [this](int ms) {
+                    t += ms;
+                    if (at_each_wait) at_each_wait();
+                }};
+    }
+};
+
+void pushWindowEvent(Uint8 what) {
+    SDL_Event ev = windowEvent(what);
+    ev.window.windowID = 0;
+    SDL_PushEvent(&ev);
+}
+
+TEST(App, TheLoopStepsSixtyFramesASecondAndDrawsOnlyWhatChanged) {
+    for (double share : {1.0, 0.25}) {
+        SCOPED_TRACE(share == 1 ? "sleeps as long as asked" : "sleeps cut short");
+        App a(320, 480);
+        FakeClock c;
+        c.sleep_share = share;
+        c.at_each_wait = [&] {
+            if (c.t >= 10000) a.app->engine().quit();
+        };
+        EXPECT_EQ(a.app->run(c.clock(a)), 0);
+        // Ten seconds of game time, one picture for each frame stepped and none between.
+        EXPECT_NEAR(a.app->engine().now(), 10000, 2 * Engine::kFrameMs);
+        EXPECT_NEAR(a.app->presents(), 600, 2);
+        EXPECT_GE(c.sleeps, 590);
+    }
+    // A window that lost its picture gets it again at once, frame or no frame.
+    App b(320, 480);
+    FakeClock c;
+    long at_expose = -1;
+    c.at_each_wait = [&] {
+        if (at_expose < 0 && c.t >= 1000) {
+            at_expose = b.app->presents();
+            pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+            c.t += 0.5;  // the next pass comes before the next frame is due
+        } else if (at_expose >= 0) {
+            b.app->engine().quit();
+        }
+    };
+    b.app->run(c.clock(b));
+    EXPECT_EQ(b.app->presents(), at_expose + 1);
+}
+
+TEST(App, ASuspendedWindowDrawsOnlyWhenItLostItsPicture) {
+    App a(320, 480);
+    a.app->handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    ASSERT_TRUE(a.app->suspended());
+    FakeClock c;
+    bool exposed = false;
+    c.at_each_wait = [&] {
+        if (c.t >= 3000) a.app->engine().quit();
+        if (c.t >= 1000 && !exposed) pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+        exposed = c.t >= 1000;
+    };
+    EXPECT_EQ(a.app->run(c.clock(a)), 0);
+    EXPECT_EQ(a.app->presents(), 2);  // the first picture, and again once exposed
+    EXPECT_EQ(a.app->engine().now(), 0);
+    EXPECT_EQ(c.sleeps, 0);
 }
 
 TEST(App, WebViewOpensThePageInTheBrowserAndShowsWhere) {

@@ -11,6 +11,9 @@
   the loudness range of its tier;
 - the loudest overlaps the game makes (the piano room's melodies tapped quickly, the enemy and the
   drug event's sounds over their music, any effect over any track) stay under full scale;
+- so do the effects repeated fastest, each copy cut when the engine hands its channel to a newer
+  copy (it keeps at most kCopiesPerSound of one sound, src/engine/engine.h): the sliding door of
+  the clock room dragged a move a frame, one piano key struck every 50 ms, over the room music;
 - the piano notes sound C4 to B4 within a few cents, measured by autocorrelation.
 """
 import argparse
@@ -202,6 +205,32 @@ def overlaps(se, bgm):
     ]
 
 
+def copies_per_sound(header):
+    """How many channels the engine lets one sound hold at once."""
+    with open(header) as f:
+        m = re.search(r"kCopiesPerSound\s*=\s*(\d+)\s*;", f.read())
+    if not m:
+        raise ValueError("no kCopiesPerSound in %s" % header)
+    return int(m.group(1))
+
+
+def repeated(x, every, times, limit):
+    """One sound started every `every` seconds, `times` times, as the mixer plays it: a copy stops
+    where the copy `limit` places after it takes over its channel."""
+    hold = int(round(limit * every * 44100))
+    return [(i * every, x if i + limit >= times else x[:, :hold]) for i in range(times)]
+
+
+def repeats(se, bgm, limit):
+    """The fastest repeats the game makes, at the engine's limit: (what, music, events)."""
+    out = [("the clock room's door dragged a move a frame for %d frames over the room music" % n,
+            bgm["stage"], repeated(se["hikizuri"], 1 / 60.0, n, limit)) for n in (31, 120)]
+    for note, name in sorted(NOTE_FILE.items()):
+        out.append(("piano key %s struck every 50 ms over the room music" % note, bgm["stage"],
+                    repeated(se["piano/" + name], 0.05, 40, limit)))
+    return out
+
+
 def levels(resources, wanted):
     """Decoded samples of every file: (bgm by name, se by name)."""
     bgm, se = {}, {}
@@ -218,9 +247,10 @@ def loudness_report(bgm, se):
     return music, fx
 
 
-def check_mixes(resources, wanted, report=False):
+def check_mixes(resources, wanted, header, report=False):
     failures = []
     try:
+        limit = copies_per_sound(header)
         bgm, se = levels(resources, wanted)
     except (OSError, ValueError, EOFError, wave.Error) as e:
         return ["decoding: %s" % e]
@@ -255,7 +285,7 @@ def check_mixes(resources, wanted, report=False):
                 failures.append("SE/%s: %.1f LUFS, outside its tier %s (%.0f to %.0f)" % (
                     name, fx[name], tier, lo, hi))
 
-    for what, track, events in overlaps(se, bgm):
+    for what, track, events in overlaps(se, bgm) + repeats(se, bgm, limit):
         got = worst_over(track, events)
         if report:
             print("sum %-72s %6.1f dBFS" % (what, got))
@@ -374,12 +404,13 @@ def self_test():
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--source", required=True, help="src/game/frame/sound.cpp")
+    ap.add_argument("--engine", required=True, help="src/engine/engine.h")
     ap.add_argument("--resources", required=True)
     ap.add_argument("--gen", required=True)
     ap.add_argument("--report", action="store_true", help="print the loudness and sum figures")
     args = ap.parse_args()
     failures = self_test() + check(args.source, args.resources, args.gen)
-    failures += check_mixes(args.resources, bank_names(args.source), args.report)
+    failures += check_mixes(args.resources, bank_names(args.source), args.engine, args.report)
     for f in failures:
         print("FAIL", f)
     if not failures:

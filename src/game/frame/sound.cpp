@@ -76,9 +76,10 @@ void SoundBank::playSounds(int number, const std::string& kind, std::optional<in
         e_.trace("sound BGM " + std::to_string(number) + " " + std::to_string(n));
     } else if (kind == "SE") {
         if (se_flag_ != 1 || number < 1 || number > SE_COUNT) return;
-        int ch = e_.audio.findFreeChannel(2);
+        int ch = e_.audio.channelFor(se_[number], 2);
         if (ch == 0) {
-            // Every effect channel is busy: this one is dropped rather than cut another short.
+            // Every effect channel is busy with others: this one is dropped rather than cut
+            // another short.
             e_.console("no free channel for effect " + std::to_string(number));
             return;
         }

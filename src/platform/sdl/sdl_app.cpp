@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/sdl/frame_pacer.h"
+
 namespace eng::sdl {
 
 namespace {
@@ -61,9 +63,6 @@ SdlApp::SdlApp(const SdlOptions& o) : opts_(o) {
         error_ = std::string("renderer: ") + SDL_GetError();
         return;
     }
-    SDL_RendererInfo info;
-    vsync_ =
-        SDL_GetRendererInfo(sdl_renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 
     renderer_ = std::make_unique<SdlRenderer>(sdl_renderer_, opts_.fonts);
     audio_ = std::make_unique<SdlAudio>();
@@ -243,6 +242,11 @@ void SdlApp::handleEvent(const SDL_Event& ev) {
                 case SDL_WINDOWEVENT_CLOSE:
                     close();
                     break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    redraw_ = true;
+                    break;
                 // The canvas stretches to fill the window: the window keeps the canvas's shape.
                 case SDL_WINDOWEVENT_RESIZED:
                     if (!shot) keepWindowShape(false);
@@ -257,6 +261,7 @@ void SdlApp::handleEvent(const SDL_Event& ev) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
+                    redraw_ = true;
                     if (!shot) resume();
                     break;
                 default:
@@ -268,6 +273,10 @@ void SdlApp::handleEvent(const SDL_Event& ev) {
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             resume();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            redraw_ = true;
             break;
         case SDL_APP_TERMINATING:
         case SDL_QUIT:
@@ -314,43 +323,40 @@ int SdlApp::runScreenshot() {
     return saveScreenshot(opts_.screenshot) ? 0 : 1;
 }
 
-int SdlApp::run() {
-    if (!opts_.screenshot.empty()) return runScreenshot();
+LoopClock realClock() {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    auto nowMs = [freq] {
-        return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq;
-    };
-    double last = nowMs(), owed = 0;
-    // Whole frames of 1000/60 ms, as on the phone; the slack absorbs the jitter of vsync.
-    constexpr double kSlack = 2.0;
+    return {[freq] { return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq; },
+            [](int ms) { SDL_Delay(static_cast<Uint32>(ms)); },
+            [](int ms) { SDL_WaitEventTimeout(nullptr, ms); }};
+}
+
+int SdlApp::run(const LoopClock& clock) {
+    if (!opts_.screenshot.empty()) return runScreenshot();
+    // Paced by the clock, never by the present: where presents do not wait for the display the
+    // loop would otherwise spin.
+    FramePacer pacer(clock.now_ms());
     while (true) {
         pollEvents();
         if (!running()) break;
-        double t = nowMs();
-        double dt = t - last;
-        last = t;
         if (suspended_) {
-            owed = 0;
-            drawFrame();
-            present();
-            SDL_WaitEventTimeout(nullptr, 100);
+            pacer.rest(clock.now_ms());
+            if (redraw_) {
+                redraw_ = false;
+                drawFrame();
+                present();
+            }
+            clock.wait_events(100);
             continue;
         }
-        owed += std::min(dt, 250.0);
-        int n = 0;
-        while (owed + kSlack >= Engine::kFrameMs && n < 4 && running()) {
-            engine_->frame(Engine::kFrameMs);
-            owed -= Engine::kFrameMs;
-            ++n;
-        }
-        if (owed + kSlack >= Engine::kFrameMs) owed = 0;  // too far behind: drop, do not race
+        const int n = pacer.due(clock.now_ms());
+        for (int i = 0; i < n && running(); ++i) engine_->frame(Engine::kFrameMs);
         if (!running()) break;
-        drawFrame();
-        present();
-        if (!vsync_) {
-            double wait = Engine::kFrameMs - kSlack - owed - (nowMs() - t);
-            if (wait >= 1) SDL_Delay(static_cast<Uint32>(wait));
+        if (n > 0 || redraw_) {
+            redraw_ = false;
+            drawFrame();
+            present();
         }
+        if (int ms = pacer.sleepAfter(clock.now_ms())) clock.sleep(ms);
     }
     return 0;
 }

@@ -34,6 +34,14 @@ struct SdlOptions {
 // The language of the system's first preferred locale ("" when it has none).
 std::string systemLanguage();
 
+// The clock the window's loop runs by: real time and sleeps in the program, a test's own.
+struct LoopClock {
+    std::function<double()> now_ms;
+    std::function<void(int ms)> sleep;        // between passes
+    std::function<void(int ms)> wait_events;  // while suspended: until an event, or that long
+};
+LoopClock realClock();
+
 class SdlApp {
   public:
     explicit SdlApp(const SdlOptions& o);
@@ -57,10 +65,16 @@ class SdlApp {
     bool running() const { return !closed_ && !engine_->quitRequested(); }
     // Draws the engine's display list into the back buffer (not presented).
     void drawFrame();
-    void present() { SDL_RenderPresent(sdl_renderer_); }
+    void present() {
+        SDL_RenderPresent(sdl_renderer_);
+        ++presents_;
+    }
+    long presents() const { return presents_; }
     bool saveScreenshot(const std::string& file);
-    // Runs frames until the window closes or the game quits; returns the exit status.
-    int run();
+    // Runs frames until the window closes or the game quits; returns the exit status. A picture
+    // is drawn and presented only after the game stepped or the window needs it again.
+    int run() { return run(realClock()); }
+    int run(const LoopClock& clock);
 
   private:
     void suspend();
@@ -78,7 +92,6 @@ class SdlApp {
     bool sdl_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;
-    bool vsync_ = false;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     SdlDevice device_;
@@ -87,6 +100,8 @@ class SdlApp {
     bool mouse_down_ = false;
     std::map<SDL_FingerID, int> fingers_;
     bool suspended_ = false, closed_ = false;
+    bool redraw_ = true;  // the window lost its picture (shown, exposed, resized, reset)
+    long presents_ = 0;
     int shape_w_ = 0, shape_h_ = 0;  // the window's size as last kept
 };
 

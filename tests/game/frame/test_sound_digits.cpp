@@ -67,9 +67,25 @@ TEST(SoundBank, EffectsOverlapOnFreeChannelsAndStopTheLastOne) {
     EXPECT_EQ(f.trace.back(), "stop SE 28");
 }
 
+TEST(SoundBank, AnEffectRepeatedTakesOverItsOldestCopy) {
+    SoundFixture f;
+    f.bank.playSounds(hikizuriSE, "SE");  // 2
+    f.bank.playSounds(hikizuriSE, "SE");  // 3
+    f.bank.playSounds(getSE, "SE");       // 4
+    for (int i = 0; i < 30; ++i) f.bank.playSounds(hikizuriSE, "SE");
+    EXPECT_EQ(f.bank.SE_CH[hikizuriSE], 3);
+    f.bank.playSounds(getSE, "SE");
+    EXPECT_EQ(f.bank.SE_CH[getSE], 5);
+    f.bank.stopSounds(hikizuriSE, "SE");
+    EXPECT_FALSE(f.rt.e().audio.isChannelActive(3));
+    EXPECT_TRUE(f.rt.e().audio.isChannelActive(2));
+    for (const auto& line : f.trace) EXPECT_EQ(line.find("no free channel"), std::string::npos);
+}
+
 TEST(SoundBank, FullChannelsDropTheEffect) {
     SoundFixture f;
-    for (int i = 2; i <= eng::Audio::kChannels; ++i) f.bank.playSounds(fireSE, "SE", -1);
+    // Every effect channel busy with a different endless effect.
+    for (int i = 2; i <= eng::Audio::kChannels; ++i) f.bank.playSounds(i + 1, "SE", -1);
     int before = f.bank.SE_CH[getSE];
     f.bank.playSounds(getSE, "SE");
     EXPECT_EQ(f.bank.SE_CH[getSE], before);

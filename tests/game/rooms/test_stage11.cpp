@@ -122,6 +122,33 @@ TEST(Room11, KeysActWhenThePressBegins) {
     EXPECT_EQ(r.count(se(D_SE), m), 1);
 }
 
+TEST(Room11, AKeyStruckAgainAndAgainKeepsTwoCopiesAndDampsItsOldest) {
+    HarnessOptions o;
+    o.roots = Roots::AssetsAndArt;  // the real files, by their lengths
+    Room11 r(o);
+    r.rt.audio.length_ms["piano/2re.mp3"] = 1600;
+    r.openKeyboard();
+    r.rt.audio.calls.clear();
+    // D every 50 ms: the tap is one frame, then two more.
+    for (int i = 0; i < 8; ++i) {
+        r.play("D");
+        r.rt.frames(2);
+    }
+    std::vector<int> channels;
+    for (const auto& c : r.rt.audio.calls)
+        if (c.what == "play" && c.path.ends_with("piano/2re.mp3")) channels.push_back(c.channel);
+    // Each new copy takes over the channel of the older of the two.
+    EXPECT_EQ(channels, (std::vector<int>{2, 3, 2, 3, 2, 3, 2, 3}));
+    EXPECT_EQ(r.g().sound.SE_CH[D_SE], 3);
+    // Another key still finds a free channel of its own.
+    r.play("E");
+    EXPECT_EQ(r.g().sound.SE_CH[E_SE], 4);
+    // Stopping D stops its newest copy; the older one rings on.
+    r.g().stopSounds(D_SE, "SE");
+    EXPECT_FALSE(r.e().audio.isChannelActive(3));
+    EXPECT_TRUE(r.e().audio.isChannelActive(2));
+}
+
 TEST(Room11, MelodiesSaveOnceAndRepeatSilently) {
     Room11 r;
     r.openKeyboard();

@@ -304,6 +304,37 @@ TEST(Room9Wall, SlidingDoorDragAndTheFirstGear) {
     EXPECT_FALSE(r.find("item_11")->shown());
 }
 
+TEST(Room9Wall, ALongDragOfTheDoorLeavesRoomForTheGearsSound) {
+    HarnessOptions o;
+    o.roots = Roots::AssetsAndArt;  // the real files, by their lengths
+    Room9 r(o);
+    r.rt.audio.length_ms["hikizuri.mp3"] = 1760;
+    r.enter(2);
+    r.tap(140, 330);
+    ASSERT_EQ(r.sub(), 2);
+    // Half a second of dragging, a move a frame: 31 accepted moves, each with its sound.
+    r.trace.clear();
+    r.rt.down(100, 250);
+    for (int i = 1; i <= 31; ++i) {
+        r.rt.move(100 + 7 * i, 250);
+        r.rt.frames(1);
+    }
+    r.rt.up(317, 250);
+    EXPECT_EQ(r.find("sliding_door")->x, 237);
+    EXPECT_EQ(r.count(se(hikizuriSE)), 31);
+    // The drag sound holds two channels however long the drag; the rest stay free.
+    int busy = 0;
+    for (int c = 2; c <= eng::Audio::kChannels; ++c) busy += r.e().audio.isChannelActive(c);
+    EXPECT_EQ(busy, eng::Audio::kCopiesPerSound);
+    r.rt.wait(250);
+    size_t m = r.mark();
+    r.tap(140, 260);
+    EXPECT_EQ(r.st().item_flag[11], 1);
+    EXPECT_TRUE(r.has(line("word_stage9_8"), m));
+    EXPECT_TRUE(r.has(se(getSE), m));
+    EXPECT_FALSE(r.has("console no free channel for effect 2"));
+}
+
 TEST(Room9Wall, OpenWallTopStripInsideAndTheSecondGear) {
     Room9 r;
     r.s()[2] = r.s()[5] = 1;

@@ -84,6 +84,9 @@ void Overlay::bookmarkEvent(int id) {
             // hint viewer it would cover the viewer's close strip.
             if (game.state.game_step == 0) first_close_pending = true;
             notebookOpenClose(false);
+            // A finger held on another menu's button may have opened that menu too: nothing of
+            // the overlay stays over the viewer.
+            closeMenus();
             visible_header(false);
             visible_chara(false);
             visible_itemBtn(false);

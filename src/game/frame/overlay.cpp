@@ -348,6 +348,11 @@ void Overlay::wordClear() {
 void Overlay::closeAll() {
     wordClear();
     arrow->visible = false;
+    closeMenus();
+    poemStop();
+}
+
+void Overlay::closeMenus() {
     mask_flag.clear();
     mask->visible = false;
     cross->visible = false;
@@ -367,7 +372,6 @@ void Overlay::closeAll() {
         if (p) p->visible = false;
     howto_itemBtn->visible = howto_item_leftBtn->visible = howto_item_rightBtn->visible = false;
     game.state.howto_item_flag = 0;
-    poemStop();
 }
 
 // ---- mask -------------------------------------------------------------------------------

@@ -59,6 +59,9 @@ class Overlay {
     // and the arrow, the mask and its key, the notebook, the key ring, the bag with its large
     // pictures and help, and the poem (which forgets its music).
     void closeAll();
+    // The menus alone, quietly: the mask and its key, the notebook, the key ring, the bag with
+    // its large pictures and help.
+    void closeMenus();
     void maskTrue(double r, double g, double b, double alpha);
     bool maskClose(eng::TouchEvent& ev);
     static bool returnTrue(eng::TouchEvent&) { return true; }

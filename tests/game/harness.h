@@ -276,6 +276,8 @@ struct Harness {
     // A tap where no menu object lies: on the mask, or on a shown message frame.
     void tapMask() { rt.tap(300, 465); }
     bool lineShown() const { return game->overlay_->word->visible; }
+    // The notebook's Hint bookmark drawn dimmed: it refuses while a timed event runs.
+    bool hintDimmed() const { return game->overlay_->bookmark[2]->alpha < 1; }
     // Closes the shown line with a tap on its frame.
     void closeLine() {
         ASSERT_TRUE(lineShown());

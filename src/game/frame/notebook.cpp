@@ -98,6 +98,12 @@ void Overlay::bookmarkEvent(int id) {
         game.frame_owner);
 }
 
+void Overlay::showHintRefusal() {
+    // The Hint bookmark refuses while a timed event runs: dimmed, so that it does not read as
+    // a dead button.
+    bookmark[2]->alpha = game.timed_event_running ? kRefusedAlpha : 1.0;
+}
+
 void Overlay::keyMenuOpenClose(bool open) {
     mask->visible = open;
     cross->visible = open;

@@ -101,9 +101,14 @@ const std::vector<FollowUpRow>& Overlay::maskFollowUp() {
 
 // ---- building ---------------------------------------------------------------------------
 
-Overlay::Overlay(Game& g) : game(g) { build(); }
+Overlay::Overlay(Game& g) : game(g) {
+    build();
+    game.timed_event_running.on_change = [this] { showHintRefusal(); };
+    showHintRefusal();
+}
 
 Overlay::~Overlay() {
+    game.timed_event_running.on_change = nullptr;
     if (poem_move) game.engine.tweens.cancel(poem_move);
     for (auto& o : owned_) o->removeSelf();
 }

@@ -90,6 +90,9 @@ class Overlay {
     void getNotebook(int n);
     void indexBtnEvent(int n);
     void bookmarkEvent(int id);
+    // The Hint bookmark's look follows the timed-event mark: dimmed while it refuses.
+    void showHintRefusal();
+    static constexpr double kRefusedAlpha = 0.4;
     void keyMenuOpenClose(bool open);
     bool keySlotTouch(eng::TouchEvent& ev, int k);
     // The label of index button n for the memo's state.

@@ -168,13 +168,33 @@ TEST(Notebook, AHintVisitLeavesNoMenuOpenAndNothingOfPlayTakesATouch) {
 TEST(Notebook, TheHintBookmarkWaitsWhileATimedEventRuns) {
     Harness h;
     openFromHeader(h);
+    EXPECT_FALSE(h.hintDimmed());
     h.game->timed_event_running = true;
+    // Dimmed at once, over the open notebook; the Index bookmark keeps its look.
+    EXPECT_TRUE(h.hintDimmed());
+    EXPECT_EQ(h.o().bookmark[1]->alpha, 1);
+    const size_t m = h.mark();
     h.tap(kBookmarkX, kHintMarkY);
     EXPECT_FALSE(h.rt.e().alerts.open());
     EXPECT_EQ(h.o().mask_flag, "notebook");
+    EXPECT_EQ(h.since(m), std::vector<std::string>{});  // no line, no sound
     h.game->timed_event_running = false;
+    EXPECT_FALSE(h.hintDimmed());
     h.tap(kBookmarkX, kHintMarkY);
     EXPECT_TRUE(h.rt.e().alerts.open());
+    h.rt.e().alerts.choose(3);
+
+    // Only that refusal dims it: with another mask key the bookmarks do nothing, as always,
+    // and look as always.
+    h.o().mask_flag = "get_transDrug";
+    EXPECT_FALSE(h.hintDimmed());
+    h.tap(kBookmarkX, kHintMarkY);
+    EXPECT_FALSE(h.rt.e().alerts.open());
+
+    // The way out of play clears the mark, and the look with it.
+    h.game->timed_event_running = true;
+    h.game->leavePlay();
+    EXPECT_FALSE(h.hintDimmed());
 }
 
 TEST(KeyRing, OnlyHeldKeysShowAndEachSlotSaysItsLine) {

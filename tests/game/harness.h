@@ -26,28 +26,12 @@
 #include "game/game.h"
 #include "game/main_module.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/temp_dir.h"
 
 namespace ostrel::testing {
 
 // A fresh folder under the system's temporary folder, removed with all it holds.
-class TempDir {
-  public:
-    explicit TempDir(const std::string& tag = "ostrel") {
-        std::string t = (std::filesystem::temp_directory_path() / (tag + "-XXXXXX")).string();
-        if (!mkdtemp(t.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = t;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using TempDir = eng::headless::TempDir;
 
 // Statements on a save store file, read with SQLite itself; every `?` is bound to the next of
 // `args`. Table and column names are the tests' own constants.

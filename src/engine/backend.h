@@ -13,20 +13,21 @@ struct TextMetrics {
     double width = 0, height = 0;
 };
 
+// Every draw call is the backend's to implement: one it left out would draw nothing unseen.
 class Renderer {
   public:
     virtual ~Renderer() = default;
     virtual void beginFrame() {}
     virtual void endFrame() {}
     // `m` maps the object's local box (0,0)-(w,h) to the canvas.
-    virtual void drawImage(const Image&, const Affine&, double /*alpha*/) {}
-    virtual void drawSpriteFrame(const Sprite&, int /*frame*/, const Affine&, double /*alpha*/) {}
-    virtual void drawRect(const Rect&, const Affine&, double /*alpha*/) {}
-    virtual void drawText(const Text&, const std::vector<std::string>& /*lines*/, double /*line_h*/,
-                          const Affine&, double /*alpha*/) {}
-    virtual void drawCustom(const Custom&, const Affine&, double /*alpha*/) {}
-    virtual void pushClip(const Affine&, double /*w*/, double /*h*/) {}
-    virtual void popClip() {}
+    virtual void drawImage(const Image&, const Affine&, double alpha) = 0;
+    virtual void drawSpriteFrame(const Sprite&, int frame, const Affine&, double alpha) = 0;
+    virtual void drawRect(const Rect&, const Affine&, double alpha) = 0;
+    virtual void drawText(const Text&, const std::vector<std::string>& lines, double line_h,
+                          const Affine&, double alpha) = 0;
+    virtual void drawCustom(const Custom&, const Affine&, double alpha) = 0;
+    virtual void pushClip(const Affine&, double w, double h) = 0;
+    virtual void popClip() = 0;
     // Width of one line of text; the engine breaks lines with it, so both backends agree.
     virtual double measureText(const std::string& font, double size, const std::string& line);
     virtual double lineHeight(const std::string& /*font*/, double size) { return size * 1.25; }

@@ -65,16 +65,6 @@ void DisplayObject::toFront() {
     if (parent_) parent_->moveToFront(this);
 }
 
-void DisplayObject::toBack() {
-    if (parent_) parent_->moveToBack(this);
-}
-
-bool DisplayObject::isOnStage() const {
-    const DisplayObject* o = this;
-    while (o->parent_) o = o->parent_;
-    return o != this || kind == Kind::Group;
-}
-
 void DisplayObject::setReference(double ax, double ay, double px, double py) {
     // Keep the anchor where it is, move the object so the given reference point lands at px,py.
     x = px + (anchor_x - ax) * width * xscale;
@@ -158,14 +148,6 @@ void Group::moveToFront(DisplayObject* child) {
     ObjPtr keep = children_[static_cast<size_t>(i)];
     children_.erase(children_.begin() + i);
     children_.push_back(keep);
-}
-
-void Group::moveToBack(DisplayObject* child) {
-    int i = indexOf(child);
-    if (i < 0) return;
-    ObjPtr keep = children_[static_cast<size_t>(i)];
-    children_.erase(children_.begin() + i);
-    children_.insert(children_.begin(), keep);
 }
 
 void Sprite::setSequence(const std::string& n) {

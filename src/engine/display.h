@@ -69,8 +69,6 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     Group* parent() const { return parent_; }
     void removeSelf();
     void toFront();
-    void toBack();
-    bool isOnStage() const;
 
     // Places the object so that the given anchor-relative corner lies at (px, py).
     void setReference(double ax, double ay, double px, double py);
@@ -102,7 +100,6 @@ class Group : public DisplayObject {
     size_t numChildren() const { return children_.size(); }
     int indexOf(const DisplayObject* child) const;
     void moveToFront(DisplayObject* child);
-    void moveToBack(DisplayObject* child);
 
     // A clip rectangle in the group's local coordinates (width/height <= 0: none).
     bool clip = false;

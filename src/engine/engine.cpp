@@ -105,14 +105,8 @@ void Engine::afterEvent() {
     scenes.collect();
 }
 
-ListenerHandle Engine::onEnterFrame(std::function<void(double)> fn, OwnerId owner) {
-    listeners_.push_back({next_listener_, std::move(fn), owner});
-    return ListenerHandle{next_listener_++};
-}
-
-void Engine::removeListener(ListenerHandle h) {
-    for (auto& l : listeners_)
-        if (l.id == h.id) l.dead = true;
+void Engine::onEnterFrame(std::function<void(double)> fn, OwnerId owner) {
+    listeners_.push_back({std::move(fn), owner});
 }
 
 void Engine::releaseOwner(OwnerId owner) {
@@ -421,8 +415,8 @@ TimerHandle Scene::timer(double ms, std::function<void(int)> fn, int repeat) {
     return engine_->timers.after(ms, std::move(fn), repeat, owner_);
 }
 
-ListenerHandle Scene::onEnterFrame(std::function<void(double)> fn) {
-    return engine_->onEnterFrame(std::move(fn), owner_);
+void Scene::onEnterFrame(std::function<void(double)> fn) {
+    engine_->onEnterFrame(std::move(fn), owner_);
 }
 
 AlertHandle Scene::alert(const std::string& title, const std::string& message,

@@ -35,10 +35,6 @@ struct AlertHandle {
     explicit operator bool() const { return id != 0; }
 };
 
-struct ListenerHandle {
-    std::uint64_t id = 0;
-};
-
 // ---- scenes ---------------------------------------------------------------------------
 
 enum class Effect { None, Fade, SlideLeft, SlideRight };
@@ -86,7 +82,7 @@ class Scene {
     TweenHandle tween(const ObjPtr& o, const TweenTo& t, double ms, double delay = 0,
                       std::function<void()> done = {});
     TimerHandle timer(double ms, std::function<void(int)> fn, int repeat = 1);
-    ListenerHandle onEnterFrame(std::function<void(double now)> fn);
+    void onEnterFrame(std::function<void(double now)> fn);
     AlertHandle alert(const std::string& title, const std::string& message,
                       const std::vector<std::string>& buttons,
                       std::function<void(const AlertResult&)> callback);
@@ -180,7 +176,6 @@ class Audio {
     // The first channel from `from` up that is not in use, or 0 when all are busy.
     int findFreeChannel(int from = 2) const;
     void setAmbient();
-    const std::string& pathOf(int sound) const;
 
   private:
     void reportUnloaded(const std::string& path, bool found);
@@ -320,8 +315,8 @@ class Engine {
     // Cancels every held touch but those of the objects in `g` (all of them when `g` is null).
     void cancelTouchesOutside(const Group* g);
 
-    ListenerHandle onEnterFrame(std::function<void(double now)> fn, OwnerId owner = kNoOwner);
-    void removeListener(ListenerHandle h);
+    // A frame listener lives until its owner is released.
+    void onEnterFrame(std::function<void(double now)> fn, OwnerId owner = kNoOwner);
     // Key and lifecycle handlers report true when they consumed the event.
     void setKeyHandler(std::function<bool(const std::string&, KeyPhase)> fn) {
         key_handler_ = std::move(fn);
@@ -400,13 +395,11 @@ class Engine {
     std::map<int, std::vector<std::weak_ptr<DisplayObject>>> tap_began_;
     std::set<int> cancelled_;  // touches whose rest goes nowhere
     struct Listener {
-        std::uint64_t id;
         std::function<void(double)> fn;
         OwnerId owner;
         bool dead = false;
     };
     std::vector<Listener> listeners_;
-    std::uint64_t next_listener_ = 1;
     std::function<bool(const std::string&, KeyPhase)> key_handler_;
     std::function<bool(Lifecycle)> life_handler_;
     OwnerId next_owner_ = 1;

@@ -27,12 +27,6 @@ int Audio::load(const std::string& path, Playback how) {
     return static_cast<int>(sounds_.size());
 }
 
-const std::string& Audio::pathOf(int sound) const {
-    static const std::string none;
-    if (sound < 1 || sound > static_cast<int>(sounds_.size())) return none;
-    return sounds_[static_cast<size_t>(sound - 1)].path;
-}
-
 void Audio::play(int sound, int channel, int loops) {
     if (sound < 1 || sound > static_cast<int>(sounds_.size())) return;
     if (channel < 1 || channel > kChannels) return;

@@ -99,7 +99,7 @@ void Game::getNotebook(int memo) { overlay_->getNotebook(memo); }
 void Game::getItem(int item, bool write) { overlay_->getItem(item, write); }
 void Game::poemStop() { overlay_->poemStop(); }
 void Game::settleFormChange() { state.chara_flag = settledForm(state.chara_flag); }
-void Game::lostItem(int item, int state) { overlay_->lostItem(item, state); }
+void Game::lostItem(int item, int flag) { overlay_->lostItem(item, flag); }
 void Game::backFromHint() { overlay_->backFromHint(); }
 const std::shared_ptr<eng::Sprite>& Game::chara() const { return overlay_->chara; }
 const std::shared_ptr<eng::Image>& Game::arrow() const { return overlay_->arrow; }

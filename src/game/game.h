@@ -173,7 +173,7 @@ class Game {
     void keyMenuOpenClose(bool open);
     void itemMenuOpenClose(bool open);
     void getItem(int item, bool write = true);
-    void lostItem(int item, int state);
+    void lostItem(int item, int flag);
     void getNotebook(int memo);
     // What the game over needs of the overlay: a running poem ends without its closing line
     // and without bringing its remembered music back; a running form change is settled on the

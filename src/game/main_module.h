@@ -22,7 +22,6 @@ class MainModule {
 
     Game& game() { return *game_; }
     Phase phase() const { return phase_; }
-    bool backArmed() const { return back_armed_; }
 
     static std::string chooseLanguage(const std::string& device_lang);
 

@@ -25,6 +25,7 @@
 #include "game/frame/overlay.h"
 #include "game/game.h"
 #include "game/main_module.h"
+#include "game/rooms/common/room.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/temp_dir.h"
 
@@ -108,6 +109,10 @@ inline std::string se(int n, int loops = 0) {
     return "sound SE " + std::to_string(n) + " " + std::to_string(loops);
 }
 inline std::string bgm(int n) { return "sound BGM " + std::to_string(n) + " -1"; }
+// The trace line of a shown line: its key at position `pos` of the line frame.
+inline std::string line(const std::string& key, int pos = 1) {
+    return "line " + std::to_string(pos) + " " + key;
+}
 
 // How the case starts: the whole app from its logo, or a Game with its frame loaded.
 enum class Boot { Frame, Launch };
@@ -279,6 +284,31 @@ struct Harness {
         std::string s = rt.engine->alerts.topMessage();
         for (auto& b : rt.engine->alerts.topButtons()) s += " | " + b;
         return s;
+    }
+
+    // ---- room views ----
+    // The room view on screen; null when the scene shown is none.
+    rooms::RoomView* room() { return dynamic_cast<rooms::RoomView*>(rt.e().scenes.find(scene())); }
+    // The sub-view the room view shows (1: the view itself).
+    int sub() { return room()->shownSub(); }
+    bool downShown() { return room()->downButton() && room()->downButton()->visible; }
+    // The down button, on the spot of the left view button.
+    void down() { tap(35, 450); }
+    bool viewButtonsShown() { return o().leftBtn->visible && o().rightBtn->visible; }
+    bool viewButtonsHidden() { return !o().leftBtn->visible && !o().rightBtn->visible; }
+    // Closes a shown line, then an open menu (the bag after a pick-up).
+    void closeAll() {
+        while (lineShown()) tapMask();
+        if (o().mask->visible) tapMask();
+    }
+    void tapClose(double x, double y) {
+        tap(x, y);
+        closeAll();
+    }
+    // A tap, and the line it shows (if any) closed; a menu it opens stays.
+    void tapThenClose(double x, double y) {
+        tap(x, y);
+        if (lineShown()) closeLine();
     }
 
     // ---- objects ----

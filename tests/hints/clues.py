@@ -74,8 +74,10 @@ PUZZLES = [
         "puzzle": "room 7, the wall panel",
         "answer": "cells 2, 4, 5, 12, 13, 15 lit",
         "code": ("src/game/rooms/stage7/views.cpp", "kTarget{2, 4, 5, 12, 13, 15}"),
-        "clues": [("text", "word_stage7_1", {"en": ["six"], "ja": ["6つ"]})],
-        "where": "the card under the cushion of view 1",
+        "clues": [("text", "word_stage7_1", {"en": ["six", "lit"], "ja": ["6つ", "灯"]}),
+                  ("drawn", "art/stage7/img/bg/bg_1_1_1.svg", "lit_cells", [2, 4, 5, 12, 13, 15]),
+                  ("drawn", "art/stage7/img/bg/bg_1_1_0.svg", "lit_cells", [2, 4, 5, 12, 13, 15])],
+        "where": "the card under the cushion of view 1, its six cells lit as the panel lights them",
     },
     {
         "puzzle": "room 7, the covered dial",

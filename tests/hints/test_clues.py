@@ -138,6 +138,32 @@ def read_clock(root):
     return (int(h_ang // 30) or 12, round(m_ang / 6) % 60)
 
 
+def panel_fill(name):
+    """The face colour of a cell of the lights-out panel: panel_1 lit, panel_2 off."""
+    root = svg_root("art/stage3/img/object/%s.svg" % name)
+    return [r.get("fill") for r in root.iter(SVG + "rect") if r.get("rx")][0]
+
+
+def read_lit_cells(root):
+    """The cells of a drawn 4 x 4 panel (small squares in rows) that are coloured as the panel's lit
+    cells, numbered row by row; every other cell must be coloured as an off cell."""
+    lit, off = panel_fill("panel_1"), panel_fill("panel_2")
+    squares = [(float(r.get("x")), float(r.get("y")), r.get("fill")) for r in root.iter(SVG + "rect")
+               if r.get("width") == r.get("height") and r.get("width") and float(r.get("width")) < 12]
+    if len(squares) != 16:
+        return "%d small squares, not 16" % len(squares)
+    xs, ys = sorted({x for x, _y, _f in squares}), sorted({y for _x, y, _f in squares})
+    if len(xs) != 4 or len(ys) != 4:
+        return "the squares stand in %d columns and %d rows" % (len(xs), len(ys))
+    cells = []
+    for x, y, fill in squares:
+        if fill not in (lit, off):
+            return "a cell coloured %s, neither lit nor off" % fill
+        if fill == lit:
+            cells.append(4 * ys.index(y) + xs.index(x) + 1)
+    return sorted(cells)
+
+
 def read_dots_and_digit(root):
     return (len(list(root.iter(SVG + "circle"))), svg_words(root))
 
@@ -147,6 +173,7 @@ READERS = {
     "triangle_corners": read_triangle_corners,
     "clock_time": read_clock,
     "dots_and_digit": read_dots_and_digit,
+    "lit_cells": read_lit_cells,
 }
 
 
@@ -244,6 +271,16 @@ class Readers(unittest.TestCase):
         self.assertEqual(read_triangle_corners(ok), [1, 3])
         both = self.svg('<polygon points="0,0 30,0 15,26"/><circle cx="12" cy="6" r="3"/><circle cx="18" cy="6" r="3"/>')
         self.assertIn("holds 2 dots", read_triangle_corners(both))
+
+    def test_a_card_shows_lit_cells_only_in_the_panels_lit_colour(self):
+        def card(fills):
+            return self.svg("".join('<rect x="%d" y="%d" width="7" height="7" fill="%s"/>'
+                                    % (8 * (k % 4), 8 * (k // 4), f) for k, f in enumerate(fills)))
+        lit, off = panel_fill("panel_1"), panel_fill("panel_2")
+        self.assertEqual(read_lit_cells(card([off, lit] + [off] * 13 + [lit])), [2, 16])
+        # Cells inked dark on paper are not lit ones: a player would try to turn them off.
+        self.assertIn("neither lit nor off", read_lit_cells(card(["#2b1d14"] * 2 + [off] * 14)))
+        self.assertIn("not 16", read_lit_cells(card([off] * 15)))
 
     def test_clock_needs_minute_ticks_and_a_long_minute_hand(self):
         ticks = "".join('<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="#2b1d14"/>' % (

@@ -2,12 +2,13 @@
 """Checks the headless script runner's command line and trace, which other tests rely on."""
 import glob
 import os
+import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
 
-OSTREL = sys.argv[1]
+OSTREL = os.path.abspath(sys.argv[1])
 failures = []
 
 
@@ -137,6 +138,24 @@ with tempfile.TemporaryDirectory() as d:
     # The same data folder is read back by the next run.
     rc, out2, err = run("wait 4200\n", "--data-dir", d)
     expect(rc == 0 and "console LOAD_EVENT" in out2, "a second run loads the saved store")
+
+# A data folder named like a SQLite URI is a folder like any other, relative to the working one.
+with tempfile.TemporaryDirectory() as d:
+    elsewhere = os.path.join(d, "x")
+    os.makedirs(elsewhere)
+    for folder in ["file:store?mode=ro", "file:" + elsewhere]:
+        p = subprocess.run([OSTREL, "--headless", "--data-dir", folder, "--script", "-"],
+                           input="wait 4200\nback\nalert 1\nwait 100\n", capture_output=True,
+                           text=True, timeout=60, cwd=d)
+        expect(p.returncode == 0, f"{folder!r} runs: {p.stderr}")
+        expect("console save store:" not in p.stdout, f"{folder!r} saves without a failure")
+        store = os.path.join(d, folder, "ostrelDB.db")
+        expect(os.path.isfile(store), f"{folder!r} keeps the store in ./{folder}")
+        if os.path.isfile(store):
+            with sqlite3.connect(store) as db:
+                rows = db.execute("SELECT COUNT(*) FROM STEP").fetchone()
+            expect(rows == (52,), f"{folder!r} holds a seeded store: {rows}")
+    expect(not os.path.exists(os.path.join(elsewhere, "ostrelDB.db")), "nothing lands in x/")
 
 # Bad flags.
 p = subprocess.run([OSTREL, "--headless", "--lang", "fr"], capture_output=True, text=True)

@@ -161,9 +161,9 @@ TEST_P(AppAtSize, MouseAndFingersLandOnTheCanvasPointsUnderThem) {
 INSTANTIATE_TEST_SUITE_P(Windows, AppAtSize,
                          ::testing::Values(std::pair{640, 960}, std::pair{480, 600},
                                            std::pair{333, 777}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
+                         [](const auto& size) {
+                             return std::to_string(size.param.first) + "x" +
+                                    std::to_string(size.param.second);
                          });
 
 TEST(App, OneFingerOneStreamAndTheDeviceSettings) {

@@ -142,9 +142,9 @@ TEST_P(RendererAtSize, ScrollerClipsItsContent) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, RendererAtSize,
                          ::testing::Values(std::pair{640, 960}, std::pair{480, 600}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
+                         [](const auto& size) {
+                             return std::to_string(size.param.first) + "x" +
+                                    std::to_string(size.param.second);
                          });
 
 TEST(Renderer, PngAndJpegPicturesWithSourceRectanglesAndSprites) {

@@ -12,6 +12,7 @@
 #include "engine/text_layout.h"
 #include "game/frame/state.h"
 #include "game/frame/strings.h"
+#include "game/rooms/stage16/room.h"
 #include "game/scenes/hall.h"
 #include "sdl_test_util.h"
 
@@ -200,6 +201,87 @@ TEST_F(TextFit, HallLabelsFitTheirButtonsBesideTheDoors) {
             EXPECT_EQ(misfit(name, b), "") << lang << " room " << room << " at size " << p.size;
         }
     }
+}
+
+// On each floor a room's name reads whole inside its button, clear of every bat (shown on an
+// unvisited room) and every door icon; no door icon lies on another room's button, and no two
+// buttons touch.
+TEST_F(TextFit, HallLabelsReadClearOfBatsAndDoorsAndTheBoxesStandApart) {
+    using Rect = std::array<double, 4>;
+    auto overlap = [](const Rect& a, const Rect& b, double gap) {
+        return a[0] < b[2] + gap && b[0] < a[2] + gap && a[1] < b[3] + gap && b[1] < a[3] + gap;
+    };
+    auto show = [](const Rect& a) {
+        std::ostringstream o;
+        o << "(" << a[0] << ", " << a[1] << ")-(" << a[2] << ", " << a[3] << ")";
+        return o.str();
+    };
+    for (auto [lang, file] : {std::pair{"en", "strings.i18n"}, {"ja", "strings_ja.i18n"}}) {
+        auto t = readTable(file);
+        for (int floor = 1; floor <= 3; ++floor) {
+            std::vector<int> rooms, doors;
+            for (int room = 1; room <= 17; ++room) {
+                if (Hall::floorOf(room) == floor) rooms.push_back(room);
+                // Room 8's door stands on floor 2 only.
+                if (room == 8 ? floor == 2 : Hall::floorOf(room) == floor) doors.push_back(room);
+            }
+            for (int room : rooms) {
+                const std::string name = t["stage_name_" + std::to_string(room)];
+                const Hall::LabelPlace p =
+                    Hall::labelPlace(room, std::string(lang) == "ja", name, r());
+                auto lines = eng::layoutText(name, p.w, [&](const std::string& s) {
+                    return r().measureText("", p.size, s);
+                });
+                double w = 0, h = static_cast<double>(lines.size()) * r().lineHeight("", p.size);
+                for (const auto& ln : lines) w = std::max(w, r().measureText("", p.size, ln));
+                if (p.rotation != 0) std::swap(w, h);
+                const Rect ink{p.cx - w / 2, p.cy - h / 2, p.cx + w / 2, p.cy + h / 2};
+                const Rect btn = Hall::footprint(room).button;
+                const std::string where = std::string(lang) + " room " + std::to_string(room) +
+                                          " \"" + name + "\" size " + std::to_string(p.size) +
+                                          " at " + show(ink);
+                EXPECT_TRUE(ink[0] >= btn[0] && ink[1] >= btn[1] && ink[2] <= btn[2] &&
+                            ink[3] <= btn[3])
+                    << where << " leaves its button " << show(btn);
+                // Room 1's bat never shows: the opening enters it before the hall is seen.
+                for (int other : rooms)
+                    if (other != 1) {
+                        EXPECT_FALSE(overlap(ink, Hall::footprint(other).bat, 1))
+                            << where << " lies under the bat of room " << other;
+                    }
+                for (int other : doors)
+                    EXPECT_FALSE(overlap(ink, Hall::footprint(other).door, 0))
+                        << where << " lies under the door of room " << other;
+            }
+            if (std::string(lang) != "en") continue;  // the boxes are the same in both
+            for (int room : rooms)
+                for (int other : rooms) {
+                    if (other == room) continue;
+                    const Rect btn = Hall::footprint(room).button;
+                    if (other > room) {
+                        EXPECT_FALSE(overlap(btn, Hall::footprint(other).button, 4))
+                            << "rooms " << room << " and " << other << " touch";
+                    }
+                    // A hair (the kitchen's door on its top wall grazes the dining room).
+                    if (std::find(doors.begin(), doors.end(), other) != doors.end()) {
+                        EXPECT_FALSE(overlap(btn, Hall::footprint(other).door, -1))
+                            << "the door of room " << other << " lies on room " << room;
+                    }
+                }
+        }
+    }
+}
+
+// Room 16's puzzle buttons keep their labels off the buttons' edges.
+TEST_F(TextFit, RoomSixteensButtonLabelsKeepAMargin) {
+    using namespace rooms::stage16;
+    const Box b{"puzzle button",
+                NAME_FONT.en,
+                kPuzzleLabelSize,
+                kPuzzleButtonW - 2 * kPuzzleLabelMargin,
+                30,
+                true};
+    for (const char* label : {"Hint", "Reset"}) EXPECT_EQ(misfit(label, b), "") << label;
 }
 
 // The measure itself: a known overflow is found, and a short text passes.

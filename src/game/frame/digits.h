@@ -17,7 +17,6 @@ class customNumber {
                                                 bool blank_leading);
     void setRenewNumber(double value);
     eng::Group& group() { return *group_; }
-    const std::shared_ptr<eng::Group>& groupPtr() const { return group_; }
     int places() const { return places_; }
     // The picture path shown at each place, highest first (for tests and traces).
     std::vector<std::string> shownPaths() const;

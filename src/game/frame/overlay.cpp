@@ -335,10 +335,10 @@ bool Overlay::wordClose(eng::TouchEvent& ev) {
         if (ev.target) ev.target->visible = false;
         word->visible = false;
         word_began = 0;
-        const std::string key = word_flag;
+        const std::string flag = word_flag;
         // Cleared first: the action may set the next key and open the next line at once.
         word_flag.clear();
-        followUp(Answer::Line, key);
+        followUp(Answer::Line, flag);
     }
     return true;
 }
@@ -397,20 +397,21 @@ bool Overlay::maskClose(eng::TouchEvent& ev) {
 
 // ---- follow-ups -------------------------------------------------------------------------
 
-void Overlay::followUp(Answer kind, const std::string key) {
+void Overlay::followUp(Answer kind, const std::string flag) {
     const FollowUpRow* row =
-        findFollowUp(kind == Answer::Line ? wordFollowUp() : maskFollowUp(), key, *this);
+        findFollowUp(kind == Answer::Line ? wordFollowUp() : maskFollowUp(), flag, *this);
     // Asked before the row runs: the row may change what is on screen.
     const eng::OwnerId view = game.onScreen();
     if (row && row->run) row->run(*this);
     // The view on screen may add to the frame's row; a room's own key is answered by the view
     // on screen, or else by the view that registered it last.
-    const bool room = game.rooms.run(view, kind, key) || (!row && game.rooms.runLatest(kind, key));
+    const bool room =
+        game.rooms.run(view, kind, flag) || (!row && game.rooms.runLatest(kind, flag));
     if (room || (row && row->run)) return;
-    if (kind == Answer::Mask && key.empty()) return;  // the mask with no key only swallows
+    if (kind == Answer::Mask && flag.empty()) return;  // the mask with no key only swallows
     // Nothing follows: the pointer arrow has done its work.
     arrow->visible = false;
-    if (!row && !key.empty()) game.console("no room has registered " + key);
+    if (!row && !flag.empty()) game.console("no room has registered " + flag);
 }
 
 void Overlay::notebookFirstClose() {

@@ -69,9 +69,9 @@ class Overlay {
     void howtoNotebook();
     void howtoBrifhtLevel();
     void getKey();
-    // The follow-up of a line or the mask closed with `key`: the frame's row, the answer of
+    // The follow-up of a line or the mask closed with key `flag`: the frame's row, the answer of
     // the view on screen, or else the latest room answer; with none the pointer arrow hides.
-    void followUp(Answer kind, std::string key);
+    void followUp(Answer kind, std::string flag);
 
     // ---- header, character, view buttons, form change ----
     void visible_header(bool v);

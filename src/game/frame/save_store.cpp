@@ -2,9 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <sstream>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -17,8 +23,18 @@ struct StoreError {
     std::string message;
 };
 
-using Value = std::variant<int, std::string>;
+// A stored value of an integer column that no int holds: text, NULL, a blob, a real, or an
+// integer wider than 32 bits. Only loads meet one.
+struct Odd {
+    std::optional<std::int64_t> integer;  // the value, when it is an integer
+    std::string shown;                    // as SQL writes it: 4294967297, 'six', NULL, x'00'
+};
+
+using Value = std::variant<int, std::string, Odd>;
 using Row = std::vector<Value>;  // key columns first, then value columns
+
+// The fields of a state being loaded that took an odd value, with what was stored.
+using Oddities = std::map<const int*, Odd>;
 
 enum class Table {
     SOUND,
@@ -45,10 +61,25 @@ std::vector<Row> flagRows(const Flags& table, int first, int last) {
 
 int asInt(const Value& v) { return std::holds_alternative<int>(v) ? std::get<int>(v) : 0; }
 
+// A row's key: an odd one is no number the game uses, so the row is ignored.
+int key(const Value& v) { return std::holds_alternative<int>(v) ? std::get<int>(v) : INT_MIN; }
+
+// A stored value put into a field. An odd one leaves a value outside every range (the end of
+// the int range it lies beyond; the bottom for what is no integer), and is noted for the check.
+void put(int& field, const Value& v, Oddities& odd) {
+    if (const Odd* o = std::get_if<Odd>(&v)) {
+        field = o->integer && *o->integer > 0 ? INT_MAX : INT_MIN;
+        odd[&field] = *o;
+        return;
+    }
+    field = asInt(v);
+    odd.erase(&field);
+}
+
 // Rows outside the game's numbering are ignored.
 template <class Flags>
-void putFlag(Flags& table, const Row& r) {
-    if (const int id = asInt(r[0]); table.contains(id)) table[id] = asInt(r[1]);
+void putFlag(Flags& table, const Row& r, Oddities& odd) {
+    if (const int id = key(r[0]); table.contains(id)) put(table[id], r[1], odd);
 }
 
 // One table and its binding to the state: `rows` gives the rows that hold a state (in seeding
@@ -60,7 +91,7 @@ struct TableSpec {
     std::vector<const char*> keys;
     std::vector<const char*> values;
     std::vector<Row> (*rows)(const GameState&);
-    void (*apply)(GameState&, const Row&);
+    void (*apply)(GameState&, const Row&, Oddities&);
     bool text_value = false;  // only HOWTO.FLAG holds text
 };
 
@@ -74,16 +105,16 @@ const std::vector<TableSpec>& tableSpecs() {
          [](const GameState& s) -> std::vector<Row> {
              return {{1, s.BGM_flag}, {2, s.SE_flag}};
          },
-         [](GameState& s, const Row& r) {
-             if (asInt(r[0]) == 1) s.BGM_flag = asInt(r[1]);
-             if (asInt(r[0]) == 2) s.SE_flag = asInt(r[1]);
+         [](GameState& s, const Row& r, Oddities& o) {
+             if (key(r[0]) == 1) put(s.BGM_flag, r[1], o);
+             if (key(r[0]) == 2) put(s.SE_flag, r[1], o);
          }},
         {Table::STORY,
          "STORY",
          {"ID"},
          {"FLAG"},
          [](const GameState& s) { return flagRows(s.story_flag, storyID_OP, storyID_ED4); },
-         [](GameState& s, const Row& r) { putFlag(s.story_flag, r); }},
+         [](GameState& s, const Row& r, Oddities& o) { putFlag(s.story_flag, r, o); }},
         {Table::GAME_STEP,
          "GAME_STEP",
          {"ID"},
@@ -91,30 +122,30 @@ const std::vector<TableSpec>& tableSpecs() {
          [](const GameState& s) -> std::vector<Row> {
              return {{1, s.brifhtLevel_hall[1]}, {2, s.brifhtLevel_hall[2]}, {3, s.game_step}};
          },
-         [](GameState& s, const Row& r) {
-             if (asInt(r[0]) == 3)
-                 s.game_step = asInt(r[1]);
+         [](GameState& s, const Row& r, Oddities& o) {
+             if (key(r[0]) == 3)
+                 put(s.game_step, r[1], o);
              else
-                 putFlag(s.brifhtLevel_hall, r);
+                 putFlag(s.brifhtLevel_hall, r, o);
          }},
         {Table::KEY,
          "KEY",
          {"ID"},
          {"FLAG"},
          [](const GameState& s) { return flagRows(s.key_flag, 1, key_count); },
-         [](GameState& s, const Row& r) { putFlag(s.key_flag, r); }},
+         [](GameState& s, const Row& r, Oddities& o) { putFlag(s.key_flag, r, o); }},
         {Table::NOTEBOOK,
          "NOTEBOOK",
          {"ID"},
          {"FLAG"},
          [](const GameState& s) { return flagRows(s.notebook_flag, 1, notebook_count); },
-         [](GameState& s, const Row& r) { putFlag(s.notebook_flag, r); }},
+         [](GameState& s, const Row& r, Oddities& o) { putFlag(s.notebook_flag, r, o); }},
         {Table::ITEM,
          "ITEM",
          {"ID"},
          {"FLAG"},
          [](const GameState& s) { return flagRows(s.item_flag, 1, item_count); },
-         [](GameState& s, const Row& r) { putFlag(s.item_flag, r); }},
+         [](GameState& s, const Row& r, Oddities& o) { putFlag(s.item_flag, r, o); }},
         {Table::SAVE,
          "SAVE",
          {"ID"},
@@ -122,11 +153,11 @@ const std::vector<TableSpec>& tableSpecs() {
          [](const GameState& s) -> std::vector<Row> {
              return {{1, s.stage, s.view, s.chara_flag}};
          },
-         [](GameState& s, const Row& r) {
-             if (asInt(r[0]) != 1) return;
-             s.stage = asInt(r[1]);
-             s.view = asInt(r[2]);
-             s.chara_flag = asInt(r[3]);
+         [](GameState& s, const Row& r, Oddities& o) {
+             if (key(r[0]) != 1) return;
+             put(s.stage, r[1], o);
+             put(s.view, r[2], o);
+             put(s.chara_flag, r[3], o);
          }},
         {Table::STEP,
          "STEP",
@@ -139,24 +170,24 @@ const std::vector<TableSpec>& tableSpecs() {
                      rows.push_back({room, k, s.step[room][k]});
              return rows;
          },
-         [](GameState& s, const Row& r) {
-             const int room = asInt(r[0]);
-             const int k = asInt(r[1]);
+         [](GameState& s, const Row& r, Oddities& o) {
+             const int room = key(r[0]);
+             const int k = key(r[1]);
              if (RoomTable::contains(room) && k >= 1 && k <= step_count[room])
-                 s.step[room][k] = asInt(r[2]);
+                 put(s.step[room][k], r[2], o);
          }},
         {Table::STAGE,
          "STAGE",
          {"ID"},
          {"FLAG"},
          [](const GameState& s) { return flagRows(s.stage_flag, 1, stage_count); },
-         [](GameState& s, const Row& r) { putFlag(s.stage_flag, r); }},
+         [](GameState& s, const Row& r, Oddities& o) { putFlag(s.stage_flag, r, o); }},
         {Table::BRIFHT,
          "BRIFHT",
          {"ID"},
          {"FLAG"},
          [](const GameState& s) { return flagRows(s.brifhtLevel_stage, 1, stage_count); },
-         [](GameState& s, const Row& r) { putFlag(s.brifhtLevel_stage, r); }},
+         [](GameState& s, const Row& r, Oddities& o) { putFlag(s.brifhtLevel_stage, r, o); }},
         {Table::HOWTO,
          "HOWTO",
          {"ID"},
@@ -164,7 +195,7 @@ const std::vector<TableSpec>& tableSpecs() {
          [](const GameState& s) -> std::vector<Row> {
              return {{1, s.howto_flag}};
          },
-         [](GameState& s, const Row& r) {
+         [](GameState& s, const Row& r, Oddities&) {
              s.howto_flag =
                  std::holds_alternative<std::string>(r[1]) ? std::get<std::string>(r[1]) : "";
          },
@@ -174,7 +205,7 @@ const std::vector<TableSpec>& tableSpecs() {
          {"ID"},
          {"POSI"},
          [](const GameState& s) { return flagRows(s.panel_posi, 1, panel_count); },
-         [](GameState& s, const Row& r) { putFlag(s.panel_posi, r); }},
+         [](GameState& s, const Row& r, Oddities& o) { putFlag(s.panel_posi, r, o); }},
     };
     return specs;
 }
@@ -213,14 +244,37 @@ std::vector<Row> seedRows(Table t, const GameState* sound = nullptr) {
     return stateRows(t, firstStart(sound));
 }
 
+// The path as a file: URI with every character but letters, digits and "-._~/" escaped. A
+// SQLite built to read names as URIs (as system builds are) would otherwise take a path that
+// begins with "file:" as one, with its "?mode=..." options.
+std::string fileUri(const std::string& path) {
+    std::string uri = path.rfind('/', 0) == 0 ? "file://" : "file:";
+    for (const char ch : path) {
+        const auto u = static_cast<unsigned char>(ch);
+        const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                           (ch >= '0' && ch <= '9') ||
+                           std::string_view("-._~/").find(ch) != std::string_view::npos;
+        if (plain) {
+            uri += ch;
+        } else {
+            static const char* digits = "0123456789ABCDEF";
+            uri += '%';
+            uri += digits[u >> 4];
+            uri += digits[u & 15];
+        }
+    }
+    return uri;
+}
+
 }  // namespace
 
 // One open connection; closing it rolls back whatever was not committed.
 class SaveStore::Db {
   public:
     Db(const std::string& path, const FaultHook* fault) : fault_(fault) {
-        const int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc =
+            sqlite3_open_v2(fileUri(path).c_str(), &db_,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
         if (rc != SQLITE_OK) {
             StoreError e{rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
             sqlite3_close_v2(db_);
@@ -257,6 +311,37 @@ class SaveStore::Db {
 
 namespace {
 
+// A value that is no integer, as SQL would write it (long ones cut short).
+std::string literal(sqlite3_stmt* st, int i) {
+    constexpr std::size_t kShown = 24;
+    switch (sqlite3_column_type(st, i)) {
+        case SQLITE_NULL:
+            return "NULL";
+        case SQLITE_BLOB: {
+            const auto* b = static_cast<const unsigned char*>(sqlite3_column_blob(st, i));
+            const std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(st, i));
+            std::string hex;
+            for (std::size_t k = 0; k < n && k < kShown / 2; ++k) {
+                static const char* digits = "0123456789abcdef";
+                hex += digits[b[k] >> 4];
+                hex += digits[b[k] & 15];
+            }
+            return "x'" + hex + (n > kShown / 2 ? "...'" : "'");
+        }
+        case SQLITE_FLOAT:
+            return reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        default: {
+            std::string t(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                          static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+            const bool cut = t.size() > kShown;
+            if (cut) t.resize(kShown);
+            std::string q;
+            for (char ch : t) q += ch == '\'' ? "''" : std::string(1, ch);
+            return "'" + q + (cut ? "...'" : "'");
+        }
+    }
+}
+
 class Stmt {
   public:
     Stmt(SaveStore::Db& db, const std::string& sql) : db_(db), sql_(sql) {
@@ -290,9 +375,16 @@ class Stmt {
         db_.fail();
     }
     Value column(int i, bool text) {
-        if (!text) return sqlite3_column_int(s_, i);
-        const unsigned char* t = sqlite3_column_text(s_, i);
-        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        if (text) {
+            const unsigned char* t = sqlite3_column_text(s_, i);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        }
+        if (sqlite3_column_type(s_, i) == SQLITE_INTEGER) {
+            const std::int64_t v = sqlite3_column_int64(s_, i);
+            if (v >= INT_MIN && v <= INT_MAX) return static_cast<int>(v);
+            return Odd{v, std::to_string(v)};
+        }
+        return Odd{std::nullopt, literal(s_, i)};
     }
 
   private:
@@ -315,20 +407,6 @@ std::string updateSql(const char* table, const std::vector<const char*>& set,
            join(where, " AND ", " = ?");
 }
 
-// Writes rows in the shape the table is seeded with (keys first) as updates of existing rows.
-void updateRows(SaveStore::Db& db, Table t, const std::vector<Row>& rows) {
-    const TableSpec& s = spec(t);
-    Stmt st(db, updateSql(s.name, s.values, s.keys));
-    for (const Row& r : rows) {
-        Row bound(r.begin() + static_cast<std::ptrdiff_t>(s.keys.size()), r.end());
-        bound.insert(bound.end(), r.begin(),
-                     r.begin() + static_cast<std::ptrdiff_t>(s.keys.size()));
-        st.run(bound);
-    }
-}
-
-void updateOne(SaveStore::Db& db, Table t, const Row& row) { updateRows(db, t, {row}); }
-
 void insertRows(SaveStore::Db& db, const TableSpec& s, const std::vector<Row>& rows) {
     std::vector<const char*> cols = s.keys;
     cols.insert(cols.end(), s.values.begin(), s.values.end());
@@ -338,6 +416,24 @@ void insertRows(SaveStore::Db& db, const TableSpec& s, const std::vector<Row>& r
             "INSERT INTO " + quoted(s.name) + " (" + join(cols, ", ") + ") VALUES (" + marks + ")");
     for (const Row& r : rows) st.run(r);
 }
+
+// Writes rows in the shape the table is seeded with (keys first) as updates of existing rows;
+// a row the table lost is inserted, so that a write always lands.
+void updateRows(SaveStore::Db& db, Table t, const std::vector<Row>& rows) {
+    const TableSpec& s = spec(t);
+    Stmt st(db, updateSql(s.name, s.values, s.keys));
+    std::vector<Row> lost;
+    for (const Row& r : rows) {
+        Row bound(r.begin() + static_cast<std::ptrdiff_t>(s.keys.size()), r.end());
+        bound.insert(bound.end(), r.begin(),
+                     r.begin() + static_cast<std::ptrdiff_t>(s.keys.size()));
+        st.run(bound);
+        if (sqlite3_changes(db.handle()) == 0) lost.push_back(r);
+    }
+    if (!lost.empty()) insertRows(db, s, lost);
+}
+
+void updateOne(SaveStore::Db& db, Table t, const Row& row) { updateRows(db, t, {row}); }
 
 std::vector<Row> readRows(SaveStore::Db& db, const TableSpec& s) {
     std::vector<const char*> cols = s.keys;
@@ -355,25 +451,58 @@ std::vector<Row> readRows(SaveStore::Db& db, const TableSpec& s) {
     return rows;
 }
 
-// The store's format number. A store without one (0) was written in format 1 before it was
-// numbered. A store of a later format is left as it is: this build would write rows a later one
-// reads differently.
-int storeFormat(SaveStore::Db& db) {
-    int format = 0;
-    {
-        Stmt version(db, "PRAGMA user_version");
-        if (version.step()) format = asInt(version.column(0, false));
-    }
-    if (format > SaveStore::kFormat)
+// The store's format number, kept in PRAGMA user_version.
+int formatOf(SaveStore::Db& db) {
+    Stmt version(db, "PRAGMA user_version");
+    return version.step() ? asInt(version.column(0, false)) : 0;
+}
+
+// The names of the tables the file holds (SQLite's own left out).
+std::vector<std::string> tablesIn(SaveStore::Db& db) {
+    Stmt st(db,
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+            "ESCAPE '\\'");
+    std::vector<std::string> names;
+    while (st.step()) names.push_back(std::get<std::string>(st.column(0, true)));
+    return names;
+}
+
+bool ours(const std::string& name) {
+    const auto& specs = tableSpecs();
+    return std::any_of(specs.begin(), specs.end(),
+                       [&](const TableSpec& s) { return name == s.name; });
+}
+
+// Whether the store is one this build may read and write, before anything is read or written:
+// - a file with tables but none of the store's belongs to something else and is left as it is;
+// - a store of a later format is left as it is: this build would write rows a later one reads
+//   differently (a store without a number, 0, was written in format 1 before it was numbered);
+// - a file that fails SQLite's quick check is damage: rows from a malformed page may read as
+//   plausible values.
+void checkStore(SaveStore::Db& db) {
+    const std::vector<std::string> tables = tablesIn(db);
+    if (!tables.empty() && std::none_of(tables.begin(), tables.end(), ours))
+        throw StoreError{SQLITE_ERROR, "the file holds other tables and none of the store's"};
+    if (const int format = formatOf(db); format > SaveStore::kFormat)
         throw StoreError{SQLITE_ERROR, "the store's format " + std::to_string(format) +
                                            " is newer than this build's (" +
                                            std::to_string(SaveStore::kFormat) + ")"};
-    return format;
+    Stmt check(db, "PRAGMA quick_check");
+    std::string found;
+    while (check.step()) {
+        std::istringstream lines(std::get<std::string>(check.column(0, true)));
+        for (std::string line; std::getline(lines, line);)
+            if (line != "ok" && line.rfind("*** ", 0) != 0)
+                found += (found.empty() ? "" : "; ") + line;
+    }
+    if (found.size() > 160) found = found.substr(0, 160) + "...";
+    if (!found.empty()) throw StoreError{SQLITE_CORRUPT, "the file is malformed: " + found};
 }
 
 // Creates the missing tables and seeds every table that has no row at all.
 void createAndSeed(SaveStore::Db& db) {
-    const int format = storeFormat(db);
+    checkStore(db);
+    const int format = formatOf(db);
     std::string schema;
     for (const TableSpec& s : tableSpecs()) {
         schema +=
@@ -436,18 +565,38 @@ bool setAside(const std::string& path, std::string& aside) {
 }
 }  // namespace
 
-// A damaged file goes aside; the fresh store is seeded and, once a game is loaded, takes the
-// whole state in memory.
-bool SaveStore::recover(const Failure& f) {
-    std::string aside;
-    if (!setAside(path_, aside)) {
-        failureRunBegins("save store: " + path_ + " is damaged (" + f.error.message +
-                         ") and cannot be moved aside; play goes on with the state in memory");
+// Whether the file has lost some of the store's tables since they were made (removed, emptied
+// or replaced while the game runs); false when that cannot be told.
+bool SaveStore::lostTables() {
+    try {
+        std::unique_ptr<Db> db = connect();
+        const std::vector<std::string> tables = tablesIn(*db);
+        const auto& specs = tableSpecs();
+        return std::any_of(specs.begin(), specs.end(), [&](const TableSpec& s) {
+            return std::find(tables.begin(), tables.end(), s.name) == tables.end();
+        });
+    } catch (const StoreError&) {
         return false;
     }
-    if (console_)
-        console_("save store: " + path_ + " is damaged (" + f.error.message + "); kept as " +
-                 aside + ", a fresh store takes its place");
+}
+
+// A damaged file goes aside; a file that lost tables is kept in place. Either way the store is
+// made and seeded afresh and, once a game is loaded, takes the whole state in memory.
+bool SaveStore::recover(const Failure& f) {
+    if (isDamage(f.error.code)) {
+        std::string aside;
+        if (!setAside(path_, aside)) {
+            failureRunBegins("save store: " + path_ + " is damaged (" + f.error.message +
+                             ") and cannot be moved aside; play goes on with the state in memory");
+            return false;
+        }
+        if (console_)
+            console_("save store: " + path_ + " is damaged (" + f.error.message + "); kept as " +
+                     aside + ", a fresh store takes its place");
+    } else if (console_) {
+        console_("save store: " + path_ + " has lost its tables (" + f.error.message +
+                 "); a fresh store takes their place");
+    }
     try {
         std::unique_ptr<Db> db = connect();
         db->exec("BEGIN");
@@ -491,7 +640,9 @@ bool SaveStore::finishTransaction() {
         }
         return true;
     }
-    if (isDamage(f->error.code)) {
+    // Tables lost in play (the file removed or emptied) are damage found in play too.
+    const bool lost = (f->error.code & 0xff) == SQLITE_ERROR && loaded_ && lostTables();
+    if (isDamage(f->error.code) || lost) {
         if (recover(*f)) {
             behind_ = false;
             failureRunEnds();
@@ -588,12 +739,19 @@ void SaveStore::writePart(Db& db, SavePart part) {
         updateRows(db, *t, stateRows(*t, s));
         return;
     }
+    // Some columns of the SAVE row; a lost row is inserted whole, from memory.
+    auto saveRow = [&](const std::vector<const char*>& cols, Row values) {
+        values.push_back(1);
+        Stmt(db, updateSql("SAVE", cols, {"ID"})).run(values);
+        if (sqlite3_changes(db.handle()) == 0)
+            insertRows(db, spec(Table::SAVE), stateRows(Table::SAVE, s));
+    };
     switch (part) {
         case SavePart::RoomAndForm:
-            Stmt(db, updateSql("SAVE", {"STAGE", "CHARA"}, {"ID"})).run({s.stage, s.chara_flag, 1});
+            saveRow({"STAGE", "CHARA"}, {s.stage, s.chara_flag});
             break;
         case SavePart::View:
-            Stmt(db, updateSql("SAVE", {"VIEW"}, {"ID"})).run({s.view, 1});
+            saveRow({"VIEW"}, {s.view});
             break;
         case SavePart::RoomLight:
             if (RoomTable::contains(s.stage))
@@ -641,31 +799,37 @@ bool isPermutation(const PanelPositions& p) {
     }
     return true;
 }
-}  // namespace
 
-// Every stored value brought into its range; each repair is told on the console.
-void SaveStore::checkRanges(GameState& s) {
-    auto told = [this](const std::string& what) {
-        if (console_) console_("LOAD_EVENT: " + what);
+// Every stored value brought into its range; each repair is told on the console, naming the
+// value as stored. A value that is no integer goes to the bottom of its range.
+void checkRanges(GameState& s, const Oddities& odd, const SaveStore::Console& console) {
+    auto told = [&console](const std::string& what) {
+        if (console) console("LOAD_EVENT: " + what);
+    };
+    auto shown = [&odd](const int& v) {
+        const auto o = odd.find(&v);
+        return o != odd.end() ? o->second.shown : std::to_string(v);
     };
     auto clamp = [&](int& v, int lo, int hi, const std::string& name) {
-        const int to = nearest(v, lo, hi);
+        const auto o = odd.find(&v);
+        const int to = o == odd.end() ? nearest(v, lo, hi) : v == INT_MAX ? hi : lo;
         if (to == v) return;
-        told(name + " " + std::to_string(v) + " is out of range, set to " + std::to_string(to));
+        told(name + " " + shown(v) + " is out of range, set to " + std::to_string(to));
         v = to;
     };
     const bool hall = s.stage == 0;
     const bool room_view =
         RoomTable::contains(s.stage) && s.view >= 1 && s.view <= room_view_total[s.stage];
     if (!hall && !room_view) {
-        told("stage " + std::to_string(s.stage) + " view " + std::to_string(s.view) +
+        told("stage " + shown(s.stage) + " view " + shown(s.view) +
              " is no room view; resuming in the hall");
         s.stage = 0;
         s.view = 1;
     }
+    if (odd.count(&s.view)) clamp(s.view, 1, 1, "view");  // the hall's, when it is no number
     if (s.chara_flag != 1 && s.chara_flag != 2) {
         const int to = s.chara_flag == 3 || s.chara_flag == 4 ? settledForm(s.chara_flag) : 1;
-        told("form " + std::to_string(s.chara_flag) + " settled to " + std::to_string(to));
+        told("form " + shown(s.chara_flag) + " settled to " + std::to_string(to));
         s.chara_flag = to;
     }
     clamp(s.game_step, 0, 9, "game_step");
@@ -692,23 +856,27 @@ void SaveStore::checkRanges(GameState& s) {
         s.panel_posi = kPanelStartPosi;
     }
 }
+}  // namespace
 
 void SaveStore::LOAD_EVENT() {
     if (console_) console_("LOAD_EVENT");
     const bool reload = state_.now_loading_flag == 1;
     state_.now_loading_flag = 0;
     GameState s = state_;
-    const std::optional<std::string> err = read("LOAD_EVENT", [&s](Db& db) {
-        storeFormat(db);
+    Oddities odd;
+    const std::optional<std::string> err = read("LOAD_EVENT", [&](Db& db) {
+        checkStore(db);
+        s = state_;
+        odd.clear();
         for (const TableSpec& t : tableSpecs())
-            for (const Row& r : readRows(db, t)) t.apply(s, r);
+            for (const Row& r : readRows(db, t)) t.apply(s, r, odd);
     });
     if (err) {
         // Play goes on as a new game held in memory only; the store keeps what it holds for the
         // next launch. A reload keeps the switches the player set.
         s = state_;
         for (const TableSpec& t : tableSpecs())
-            for (const Row& r : seedRows(t.id, reload ? &state_ : nullptr)) t.apply(s, r);
+            for (const Row& r : seedRows(t.id, reload ? &state_ : nullptr)) t.apply(s, r, odd);
         if (!writes_off_ && console_)
             console_("save store: " + *err + " (" + path_ +
                      "); progress is not being saved until the next launch");
@@ -717,7 +885,7 @@ void SaveStore::LOAD_EVENT() {
     } else {
         writes_off_ = false;
         loaded_ = true;
-        checkRanges(s);
+        checkRanges(s, odd, console_);
     }
     state_ = s;
 

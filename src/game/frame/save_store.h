@@ -10,9 +10,13 @@
 //   rest of the session, so that the progress it holds is found intact at the next launch;
 // - a failed write: the event's rows are rolled back, and the next event that writes also writes
 //   the whole state held in memory, so that the store catches up;
-// - a file that is not a database, or is malformed: it is kept beside it as "<file>.damaged-<n>",
-//   a fresh seeded store takes its place and, once a game is loaded, the whole state in memory is
-//   written into it.
+// - a file that is not a database, or is malformed (found by the load's quick check, or by any
+//   call): it is kept beside it as "<file>.damaged-<n>", a fresh seeded store takes its place
+//   and, once a game is loaded, the whole state in memory is written into it;
+// - a file that lost the store's tables in play (removed, emptied): they are made and seeded
+//   again and take the whole state in memory;
+// - a file that holds other tables and none of the store's, or a store of a later format: it is
+//   refused as a failed load is, without a write.
 // One console line tells when a run of failures begins, and one when it ends.
 #pragma once
 
@@ -59,6 +63,11 @@ class SaveStore {
     bool open();
 
     // The store's format, kept in PRAGMA user_version; a store without it (0) is this format.
+    // A build refuses a store of a later format, so raise this for whatever an existing store
+    // cannot simply gain (a new column, a table or column renamed or dropped, a value that
+    // changes meaning), and bring each older format up in createAndSeed, where it reads the
+    // number, before the new one is written. A new table or a new row needs no new format: a
+    // missing table is created and seeded, and the first write of a missing row inserts it.
     static constexpr int kFormat = 1;
 
     // Writes the listed parts in list order; a value that names no part writes nothing.
@@ -112,12 +121,12 @@ class SaveStore {
     std::optional<std::string> read(const char* what, const Body& body);
     bool finishTransaction();
     bool recover(const Failure& f);
+    bool lostTables();
     void failureRunBegins(const std::string& line);
     void failureRunEnds();
     void writePart(Db& db, SavePart part);
     void writeWhole(Db& db);
     std::unique_ptr<Db> connect();
-    void checkRanges(GameState& s);
 
     GameState& state_;
     std::string path_;

@@ -9,71 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "game/frame/indexed.h"
+#include "game/frame/room_table.h"
+
 namespace ostrel {
 
-// A table indexed the way the game numbers it (rooms 1..17, items 1..39, stories 0..4, ...).
-// Any other index is a programming error and throws std::out_of_range.
-template <typename T, int First, int Last>
-class Indexed {
-  public:
-    static constexpr int kFirst = First;
-    static constexpr int kLast = Last;
-
-    constexpr Indexed() : v_{} {}
-    constexpr Indexed(std::initializer_list<T> values) : v_{} {
-        if (values.size() != v_.size()) throw std::length_error("Indexed: wrong number of values");
-        std::size_t i = 0;
-        for (const T& x : values) v_[i++] = x;
-    }
-
-    static constexpr bool contains(int i) { return i >= First && i <= Last; }
-    constexpr T& operator[](int i) { return v_[slot(i)]; }
-    constexpr const T& operator[](int i) const { return v_[slot(i)]; }
-    constexpr void fill(const T& x) { v_.fill(x); }
-    constexpr bool operator==(const Indexed&) const = default;
-
-  private:
-    static constexpr std::size_t slot(int i) {
-        if (!contains(i)) throw std::out_of_range("Indexed: index " + std::to_string(i));
-        return static_cast<std::size_t>(i - First);
-    }
-    std::array<T, Last - First + 1> v_;
-};
-
-inline constexpr int stage_count = 17;
 inline constexpr int item_count = 39;
 inline constexpr int key_count = 6;
 inline constexpr int notebook_count = 9;
 inline constexpr int panel_count = 25;
-
-using RoomTable = Indexed<int, 1, stage_count>;
-
-// Number of step counters of each room (52 in all).
-inline const RoomTable step_count{1, 2, 5, 5, 3, 1, 2, 2, 5, 3, 5, 4, 2, 5, 3, 3, 1};
-inline constexpr int step_total = 52;
-inline constexpr int step_max_per_room = 5;
-
-// The highest value each counter takes, room by room and counter 1 upward (0 is always the
-// lowest). Room 4's counters 2 to 4 are grams of water; room 17's beat is set afresh whenever
-// the room is built.
-inline const Indexed<std::array<int, step_max_per_room>, 1, stage_count> step_max{
-    {{3}},
-    {{1, 1}},
-    {{1, 1, 1, 1, 3}},
-    {{4, 1100, 500, 800, 1}},
-    {{2, 1, 24}},
-    {{2}},
-    {{1, 2}},
-    {{2, 2}},
-    {{1, 1, 2, 1, 1}},
-    {{1, 2, 3}},
-    {{1, 1, 2, 1, 1}},
-    {{1, 3, 2, 1}},
-    {{1, 2}},
-    {{3, 7, 2, 1, 1}},
-    {{1, 2, 1}},
-    {{1, 0, 6}},
-    {{99}}};
 
 // step[room][counter]: room 1..17, counter 1..step_count[room].
 class StepTable {
@@ -133,26 +77,14 @@ constexpr int settledForm(int chara_flag) {
 // The name filled into texts that hold "%s" (entry 1 of CHARA_NAME for the language).
 std::string charaNameFor(const std::string& lang);
 
-// Story and key numbers.
+// Story numbers.
 inline constexpr int storyID_OP = 0;
 inline constexpr int storyID_ED1 = 1;
 inline constexpr int storyID_ED2 = 2;
 inline constexpr int storyID_ED3 = 3;
 inline constexpr int storyID_ED4 = 4;
 
-inline constexpr int keyID_warehouse = 1;
-inline constexpr int keyID_dining = 2;
-inline constexpr int keyID_room2 = 3;
-inline constexpr int keyID_central = 4;
-inline constexpr int keyID_piano = 5;
-inline constexpr int keyID_statue = 6;
-
-// Fixed per-room and per-item tables.
-inline const RoomTable view_count{2, 3, 2, 2, 4, 3, 3, 3, 4, 4, 3, 4, 4, 4, 4, 4, 1};
-// Every view a room has, its ring and the close-ups and passages beyond it: views 1 to this
-// number are scenes ("stage<room>.view<n>") and so places a game can resume in.
-inline const RoomTable room_view_total{2, 3, 7, 7, 4, 3, 3, 4, 5, 4, 3, 4, 4, 4, 4, 4, 1};
-inline const RoomTable mas_brifhtLevel_stage{1, 2, 1, 1, 1, 2, 1, 0, 1, 2, 2, 1, 0, 1, 1, 0, 1};
+// Fixed per-item tables.
 inline const Indexed<int, 1, item_count> item_notuse = [] {
     Indexed<int, 1, item_count> t;
     for (int n : {1, 8, 23, 27}) t[n] = 2;

@@ -37,7 +37,6 @@ class I18N {
 
     // Test traces show keys instead of texts.
     void setKeyMode(bool on) { key_mode_ = on; }
-    bool keyMode() const { return key_mode_; }
 
     const std::string& resource() const { return resource_; }
     const std::string& language() const { return language_; }

@@ -1,4 +1,4 @@
-// Registers the view scenes of every room built so far.
+// Registers the view scenes of every room.
 #pragma once
 
 namespace ostrel {

@@ -1,42 +1,15 @@
 #include "game/scenes/hall.h"
 
+#include <optional>
+
 #include "engine/text_layout.h"
 
 namespace ostrel {
 
 namespace {
 
-struct RoomPlace {
-    double left, top, w, h;  // the button
-    double door_x, door_y;   // the door icon's centre
-};
-
-// Indexed by room; entry 0 unused. Rooms 8 and 12 are larger than first drawn, with their
-// cells on the maps, so that their names read at the smallest legible size.
-constexpr std::array<RoomPlace, 18> kRooms{{
-    {},
-    {62, 278, 55, 30, 117, 293},
-    {204, 198, 80, 34, 204, 215},
-    {36, 198, 80, 40, 116, 218},
-    {36, 246, 80, 24, 100, 246},
-    {43, 150, 64, 28, 112, 164},
-    {204, 240, 80, 30, 204, 255},
-    {204, 278, 80, 30, 204, 293},
-    {31, 278, 26, 54, 116, 255},
-    {137, 274, 46, 49, 160, 274},
-    {36, 278, 80, 30, 116, 293},
-    {204, 198, 80, 34, 204, 215},
-    {31, 240, 61, 30, 92, 255},
-    {204, 241, 80, 30, 204, 255},
-    {204, 278, 80, 30, 204, 293},
-    {36, 198, 80, 34, 116, 215},
-    {105, 223, 110, 28, 160, 255},
-    {105, 175, 110, 45, 160, 220},
-}};
-
-// Room 8's door icon stands among the rooms of floor 2, never on its own floor.
+// Room 8 is entered only by its secret passage: its button answers with a line.
 constexpr int kSecretRoom = 8;
-constexpr int kSecretRoomDoorFloor = 2;
 
 constexpr double kMapAlpha = 0.6, kRoomBtnAlpha = 0.6, kToggleAlpha = 0.8,
                  kToggleMinimisedAlpha = 0.6;
@@ -44,6 +17,8 @@ constexpr double kMaskFadeMs = 1000;
 constexpr double kDoorSize = 20;
 // The bat: its size, and the point of it (a fraction of each side) on the button's corner.
 constexpr double kBatW = 25, kBatH = 15, kBatAnchor = 0.3;
+// What the bat and the door icon draw of their pictures (left, top, right, bottom).
+constexpr std::array<double, 4> kBatDrawn{0.6, 1.5, 24.4, 12.4}, kDoorDrawn{3.5, 1.5, 16.5, 19.5};
 // The label keeps this far from the button's edge and from the door icon.
 constexpr double kLabelInset = 1, kDoorGap = 1.5;
 // Sizes are tried in these steps: upright, then turned (in a button taller than wide), never
@@ -58,11 +33,12 @@ std::string secretRoomLine(int visited) { return "word_secretRoom_" + num(visite
 }  // namespace
 
 Hall::LabelPlace Hall::labelPlace(int room, bool ja, const std::string& text, eng::Renderer& r) {
-    const RoomPlace& at = kRooms[room];
+    const HallPlace& at = roomFacts(room).hall;
     double l = at.left + kLabelInset, t = at.top + kLabelInset;
     double rgt = at.left + at.w - kLabelInset, b = at.top + at.h - kLabelInset;
-    // The door icon takes a side of the box: whichever cut leaves the larger box.
-    if (room != kSecretRoom) {
+    // The door icon takes a side of the box (whichever cut leaves the larger box), unless it
+    // stands on another floor.
+    if (at.door_floor == 0) {
         const double dl = at.door_x - kDoorSize / 2 - kDoorGap,
                      dr = at.door_x + kDoorSize / 2 + kDoorGap;
         const double dt = at.door_y - kDoorSize / 2 - kDoorGap,
@@ -85,60 +61,70 @@ Hall::LabelPlace Hall::labelPlace(int room, bool ja, const std::string& text, en
         }
     }
     LabelPlace p;
-    auto fits = [&](double w, double h, double size) {
+    // The text's extent at a size, or nothing when it does not fit a box of w by h.
+    auto inked = [&](double w, double h, double size) -> std::optional<std::pair<double, double>> {
         auto lines = eng::layoutText(
             text, w, [&](const std::string& s) { return r.measureText("", size, s); });
-        if (static_cast<double>(lines.size()) * r.lineHeight("", size) > h) return false;
-        for (const auto& ln : lines)
-            if (r.measureText("", size, ln) > w) return false;
-        return true;
+        const double ink_h = static_cast<double>(lines.size()) * r.lineHeight("", size);
+        if (ink_h > h) return std::nullopt;
+        double ink_w = 0;
+        for (const auto& ln : lines) ink_w = std::max(ink_w, r.measureText("", size, ln));
+        if (ink_w > w) return std::nullopt;
+        return std::pair{ink_w, ink_h};
     };
+    // The bat on the button's top-left corner, and the gap the text keeps from it: an unvisited
+    // room's name must read while its bat shows.
+    const std::array<double, 4> bat = footprint(room).bat;
+    const double bat_r = bat[2] + kDoorGap, bat_b = bat[3] + kDoorGap;
     const double usual = ja ? 12 : 10;
-    // The largest size at which the text fits the box (turned: along its height).
-    auto tryBox = [&](double bl, double bt, double br, double bb, double rot) {
-        const double w = rot != 0 ? bb - bt : br - bl, h = rot != 0 ? br - bl : bb - bt;
-        for (double size = usual; size >= kSmallestSize - 1e-9; size -= kSizeStep) {
-            if (!fits(w, h, size)) continue;
-            p.cx = (bl + br) / 2, p.cy = (bt + bb) / 2;
-            p.w = w, p.h = h, p.size = size, p.rotation = rot;
-            return true;
-        }
+    // Upright, the text centred in one of the boxes: the whole one, or the part below or right of
+    // the bat, whichever first holds it clear of the bat at the largest size.
+    const std::array<std::array<double, 4>, 3> boxes{
+        {{l, t, rgt, b}, {l, std::max(t, bat_b), rgt, b}, {std::max(l, bat_r), t, rgt, b}}};
+    auto upright = [&](bool clear_of_bat) {
+        for (double size = usual; size >= kSmallestSize - 1e-9; size -= kSizeStep)
+            for (const auto& [bl, bt, br, bb] : boxes) {
+                const auto ink = inked(br - bl, bb - bt, size);
+                if (!ink) continue;
+                const double cx = (bl + br) / 2, cy = (bt + bb) / 2;
+                if (clear_of_bat && cx - ink->first / 2 < bat_r && cy - ink->second / 2 < bat_b)
+                    continue;
+                p.cx = cx, p.cy = cy, p.w = br - bl, p.h = bb - bt, p.size = size;
+                return true;
+            }
         return false;
     };
-    if (tryBox(l, t, rgt, b, 0)) return p;
+    if (upright(true)) return p;
     // A turned label runs the button's length, into the bat on its top-left corner: it starts
     // below the bat.
-    const double below_bat = at.top + kBatH * (1 - kBatAnchor) + kDoorGap;
-    if (b - t > rgt - l && tryBox(l, std::max(t, below_bat), rgt, b, -90)) return p;
+    if (b - t > rgt - l)
+        for (double size = usual; size >= kSmallestSize - 1e-9; size -= kSizeStep) {
+            const double bt = std::max(t, bat_b);
+            if (!inked(b - bt, rgt - l, size)) continue;
+            p.cx = (l + rgt) / 2, p.cy = (bt + b) / 2;
+            p.w = b - bt, p.h = rgt - l, p.size = size, p.rotation = -90;
+            return p;
+        }
+    // Room 1's bat never shows: the opening enters it before the hall is ever seen.
+    if (upright(false)) return p;
     p.cx = (l + rgt) / 2, p.cy = (t + b) / 2;  // nothing fits: the smallest, upright
     p.w = rgt - l, p.h = b - t, p.size = kSmallestSize;
     return p;
 }
 
-int Hall::floorOf(int room) {
-    if (room <= 8) return 1;
-    if (room <= 15) return 2;
-    return 3;
+Hall::Footprint Hall::footprint(int room) {
+    const HallPlace& at = roomFacts(room).hall;
+    auto drawn = [](double x, double y, const std::array<double, 4>& d) {
+        return std::array<double, 4>{x + d[0], y + d[1], x + d[2], y + d[3]};
+    };
+    return {{at.left, at.top, at.left + at.w, at.top + at.h},
+            drawn(at.left - kBatW * kBatAnchor, at.top - kBatH * kBatAnchor, kBatDrawn),
+            drawn(at.door_x - kDoorSize / 2, at.door_y - kDoorSize / 2, kDoorDrawn)};
 }
 
-int Hall::keyOf(int room) {
-    switch (room) {
-        case 3:
-            return keyID_dining;
-        case 5:
-            return keyID_warehouse;
-        case 7:
-            return keyID_room2;
-        case 9:
-            return keyID_central;
-        case 11:
-            return keyID_piano;
-        case 15:
-            return keyID_statue;
-        default:
-            return 0;
-    }
-}
+int Hall::floorOf(int room) { return RoomTable::contains(room) ? roomFacts(room).floor : 1; }
+
+int Hall::keyOf(int room) { return RoomTable::contains(room) ? roomFacts(room).key : 0; }
 
 void Hall::sceneCreate(const eng::Params& p) {
     GameState& s = game.state;
@@ -207,7 +193,7 @@ void Hall::buildObjects() {
     }
     const bool ja = s.langSetting == "ja";
     for (int room = 1; room <= stage_count; ++room) {
-        const RoomPlace& at = kRooms[room];
+        const HallPlace& at = roomFacts(room).hall;
         eng::ButtonSpec spec{"img/btn/stageBtn_1.jpg", "", at.w, at.h};
         auto& btn = room_btn_[room];
         btn = eng::Button::make(e, &view(), spec);
@@ -273,7 +259,8 @@ void Hall::showFloor(int floor) {
         room_btn_[room]->visible = here;
         label_[room]->visible = here;
         bat_[room]->visible = here && game.state.stage_flag[room] == 0;
-        door_[room]->visible = room == kSecretRoom ? floor == kSecretRoomDoorFloor : here;
+        const int door_floor = roomFacts(room).hall.door_floor;
+        door_[room]->visible = door_floor ? floor == door_floor : here;
     }
 }
 
@@ -306,9 +293,8 @@ void Hall::enterRoom(int room) {
     const int key = keyOf(room);
     const int form = settledForm(s.chara_flag);
     const int light = s.brifhtLevel_stage[room];
-    if (room == 4) return say(game.getString("word_kitchen"));
+    if (const char* line = roomFacts(room).hall_line) return say(game.getString(line));
     if (room == kSecretRoom) return say(game.getString(secretRoomLine(s.stage_flag[kSecretRoom])));
-    if (room == 17) return say(game.getString("word_lastRoom"));
     if (key != 0 && s.key_flag[key] == 0) {
         say(game.getString("word_keyLock"));
         game.playSounds(gatyaSE, "SE");

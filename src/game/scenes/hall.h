@@ -14,7 +14,7 @@ class Hall : public GameScene {
   public:
     using GameScene::GameScene;
 
-    // The floor a room lies on: rooms 1 to 8 on floor 1, 9 to 15 on floor 2, 16 and 17 on 3.
+    // The floor a room lies on (1 for no room: the hall entered from the title).
     static int floorOf(int room);
     // The key that opens a room's door, 0 for a room that is never locked.
     static int keyOf(int room);
@@ -29,6 +29,12 @@ class Hall : public GameScene {
         double rotation = 0;  // 0, or -90
     };
     static LabelPlace labelPlace(int room, bool ja, const std::string& text, eng::Renderer& r);
+    // A room's button and what its bat and its door icon draw, on the canvas, each as left, top,
+    // right, bottom.
+    struct Footprint {
+        std::array<double, 4> button, bat, door;
+    };
+    static Footprint footprint(int room);
 
     void sceneCreate(const eng::Params& p) override;
     void sceneEnter(const eng::Params& p) override;
@@ -40,7 +46,6 @@ class Hall : public GameScene {
     eng::Image* map(int floor) { return map_[floor].get(); }
     eng::Button* stairs(int n) { return stairs_[n].get(); }
     eng::Button* roomButton(int room) { return room_btn_[room].get(); }
-    eng::Text* roomLabel(int room) { return label_[room].get(); }
     eng::Image* bat(int room) { return bat_[room].get(); }
     eng::Image* door(int room) { return door_[room].get(); }
     eng::Button* minimiseToggle() { return minimise_.get(); }

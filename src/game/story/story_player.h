@@ -105,7 +105,6 @@ class StoryPlayer : public GameScene {
     void setPage(int n) { page_ = n; }
     bool ended() const { return ended_; }
     int reviewFlag() const { return review_flag_; }
-    const std::string& nextSceneID() const { return next_scene_ID_; }
 
     // ---- for page actions ------------------------------------------------------------
     // The text and the overlay at alpha 0, then the text of `key` with the name filled in.

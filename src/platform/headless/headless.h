@@ -29,6 +29,9 @@ class NullRenderer : public Renderer {
     void drawText(const Text& t, const std::vector<std::string>& lines, double, const Affine& m,
                   double a) override;
     void drawCustom(const Custom& c, const Affine& m, double a) override;
+    // The list names what is drawn, not what a clip hides: a clip adds no entry.
+    void pushClip(const Affine&, double, double) override {}
+    void popClip() override {}
 
   private:
     void add(Kind k, const std::string& w, const DisplayObject& o, const Affine& m, double a);

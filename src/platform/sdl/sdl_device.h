@@ -31,8 +31,8 @@ class SdlDevice : public DeviceHost {
     std::string documentsDir() const override { return documents; }
     std::vector<std::string> resourceRoots() const override { return resources; }
     void openURL(const std::string& url) override;
-    void quit() override { quit_ = true; }
-    bool quitCalled() const { return quit_; }
+    // The window's loop ends on the engine's own request (SdlApp::running).
+    void quit() override {}
     // No browser can be embedded: the page opens outside and a panel says where.
     void webLoad(const std::string& url, double x, double y, double w, double h) override;
     void webClose() override;
@@ -50,7 +50,6 @@ class SdlDevice : public DeviceHost {
 
   private:
     Engine* engine_ = nullptr;
-    bool quit_ = false;
     std::shared_ptr<Group> panel_;
 };
 

@@ -250,9 +250,9 @@ TEST_F(Store, StoreCarriesItsFormatAndAnUnnumberedStoreLoadsAsBefore) {
 TEST_F(Store, AStoreOfALaterFormatIsLeftAsItIsAndPlayGoesOnInMemory) {
     start();
     // A later build's store: its own format number, a row this build never writes.
-    exec(path,
-         "PRAGMA user_version = 2; UPDATE SAVE SET STAGE = 9, VIEW = 2;"
-         " CREATE TABLE LATER (ID INTEGER);");
+    const std::string later = std::to_string(SaveStore::kFormat + 1);
+    exec(path, "PRAGMA user_version = " + later +
+                   "; UPDATE SAVE SET STAGE = 9, VIEW = 2; CREATE TABLE LATER (ID INTEGER);");
     const Dump before = dump(path);
     lines.clear();
     GameState s;
@@ -263,13 +263,73 @@ TEST_F(Store, AStoreOfALaterFormatIsLeftAsItIsAndPlayGoesOnInMemory) {
     EXPECT_FALSE(older.saving());
     EXPECT_NE(s.stage, 9);  // a new game, in memory
     EXPECT_EQ(failureLines(), 1);
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.find("format 2 is newer than this build's") != std::string::npos;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find("format " + later + " is newer than this build's") != std::string::npos;
     }));
     s.game_step = 3;
     older.SAVE_EVENT({SavePart::HallLightsAndStory});
     EXPECT_EQ(dump(path), before);
-    EXPECT_EQ(query(path, "PRAGMA user_version"), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(query(path, "PRAGMA user_version"), (std::vector<std::string>{later}));
+}
+
+TEST_F(Store, AWriteOfARowTheTableLostInsertsIt) {
+    struct Case {
+        const char* name;
+        const char* lose;  // on a started game's store
+        std::function<bool(SaveStore&, GameState&)> write;
+        const char* check;  // the row the write must leave, once
+        const char* want;
+    };
+    const std::vector<Case> cases = {
+        {"a key taken", "DELETE FROM KEY WHERE ID = 1",
+         [](SaveStore& st, GameState& s) {
+             s.key_flag[1] = 1;
+             return st.SAVE_EVENT({SavePart::Keys});
+         },
+         "SELECT group_concat(FLAG) FROM KEY WHERE ID = 1", "1"},
+        {"an item picked up", "DELETE FROM ITEM WHERE ID = 30",
+         [](SaveStore& st, GameState& s) {
+             s.item_flag[30] = 1;
+             return st.saveItemState(30);
+         },
+         "SELECT group_concat(FLAG) FROM ITEM WHERE ID = 30", "1"},
+        {"a counter of the room", "DELETE FROM STEP WHERE STAGE = 12 AND ID = 4",
+         [](SaveStore& st, GameState& s) {
+             s.stage = 12;
+             s.step[12][4] = 1;
+             return st.SAVE_STEP(4);
+         },
+         "SELECT group_concat(FLAG) FROM STEP WHERE STAGE = 12 AND ID = 4", "1"},
+        {"the view, with the SAVE row lost", "DELETE FROM SAVE",
+         [](SaveStore& st, GameState& s) {
+             s.stage = 9;
+             s.view = 3;
+             s.chara_flag = 2;
+             return st.SAVE_EVENT({SavePart::View});
+         },
+         "SELECT group_concat(STAGE || '|' || VIEW || '|' || CHARA) FROM SAVE WHERE ID = 1",
+         "9|3|2"},
+        {"deleting the game",
+         "DELETE FROM STORY WHERE ID = 4; DELETE FROM PANEL_POSI WHERE ID = 13",
+         [](SaveStore& st, GameState&) { return st.DELETE_DATA(); },
+         "SELECT (SELECT group_concat(FLAG) FROM STORY WHERE ID = 4) || ' ' ||"
+         " (SELECT group_concat(POSI) FROM PANEL_POSI WHERE ID = 13)",
+         "0 13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState s;
+        SaveStore st = freshStore(s);
+        st.LOAD_EVENT();
+        exec(path, c.lose);
+        // The load keeps the table as stored, the row still missing.
+        const Dump lost = dump(path);
+        st.LOAD_EVENT();
+        EXPECT_EQ(dump(path), lost);
+        EXPECT_TRUE(c.write(st, s));
+        EXPECT_TRUE(c.write(st, s));  // a second write finds the row: still one row
+        EXPECT_EQ(query(path, c.check), std::vector<std::string>{c.want});
+    }
 }
 
 struct RepairCase {
@@ -578,6 +638,74 @@ void expectPlaysOnInMemory(GameState& s, SaveStore& st, std::vector<std::string>
     EXPECT_EQ(s.item_flag[3], 1);
     EXPECT_EQ(failures(), 1);
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "SAVE_EVENT"));
+}
+
+std::string bytesOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(Store, AForeignFileIsLeftByteForByteAndPlayGoesOnInMemory) {
+    // Another program's database where the store belongs.
+    { std::ofstream(path, std::ios::binary).flush(); }
+    exec(path,
+         "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
+         " INSERT INTO notes (body) VALUES ('first'), ('second');"
+         " CREATE TABLE ITEMS (ID INTEGER, FLAG INTEGER);");
+    const std::string foreign = bytesOf(path);
+    expectPlaysOnInMemory(state, store, lines, [this] { return failureLines(); });
+    EXPECT_FALSE(store.saving());
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("holds other tables and none of the store's") != std::string::npos &&
+               l.find("progress is not being saved") != std::string::npos;
+    }));
+    changeEverything(state);
+    store.SAVE_EVENT({SavePart::RoomAndForm, SavePart::View, SavePart::Items, SavePart::Notebook,
+                      SavePart::Keys, SavePart::HallLightsAndStory, SavePart::SoundSwitches,
+                      SavePart::StepCounters, SavePart::RoomLight, SavePart::HowtoPicture});
+    store.saveStorySeen(storyID_ED1, 3);
+    store.saveSoundRows();
+    EXPECT_FALSE(store.DELETE_DATA());
+    store.LOAD_EVENT();
+    EXPECT_TRUE(bytesOf(path) == foreign);
+    EXPECT_FALSE(fs::exists(path + "-journal"));
+    EXPECT_EQ(failureLines(), 1);
+}
+
+// Runs in `dir` as the working folder, and back.
+struct InFolder {
+    explicit InFolder(const std::string& dir) : was(fs::current_path()) { fs::current_path(dir); }
+    ~InFolder() { fs::current_path(was); }
+    fs::path was;
+};
+
+TEST_F(Store, AFolderNamedLikeAUriIsAPlainPath) {
+    const InFolder here(dir);
+    const std::string elsewhere = dir + "/x";
+    fs::create_directories(elsewhere);
+    // Folder names as --data-dir gives them, relative to the working folder, and one absolute.
+    for (const std::string& folder :
+         {std::string("file:store?mode=ro"), "file:" + elsewhere, std::string("file:x?vfs=none"),
+          dir + "/a%41b?mode=memory#c"}) {
+        SCOPED_TRACE(folder);
+        fs::create_directories(folder);  // as the game makes it
+        const std::string at = (folder[0] == '/' ? folder : dir + "/" + folder) + "/ostrelDB.db";
+        GameState s;
+        lines.clear();
+        SaveStore st = makeStore(s, folder + "/ostrelDB.db");
+        EXPECT_TRUE(st.open());
+        st.LOAD_EVENT();
+        s.item_flag[7] = 2;
+        EXPECT_TRUE(st.saveItemState(7));
+        EXPECT_EQ(failureLines(), 0);
+        EXPECT_TRUE(fs::exists(at));
+        if (fs::exists(at)) {
+            EXPECT_EQ(query(at, "SELECT FLAG FROM ITEM WHERE ID = 7"),
+                      std::vector<std::string>{"2"});
+        }
+    }
+    EXPECT_FALSE(fs::exists(elsewhere + "/ostrelDB.db"));
+    EXPECT_FALSE(fs::exists(dir + "/aAb"));
 }
 
 TEST_F(Store, ReadOnlyDocumentsFolderLetsPlayGoOn) {

@@ -304,6 +304,90 @@ TEST(StoreFaults, ADamagedFileFoundInPlayGetsTheWholeStateInMemory) {
     expectLoads(dir.path(), progress);
 }
 
+TEST(StoreFaults, AStoreThatLostItsTablesInPlayGetsTheWholeStateInMemory) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& db)> lose;
+    };
+    const Case cases[] = {
+        {"the file removed", [](const std::string& db) { fs::remove(db); }},
+        {"the file emptied", [](const std::string& db) { fs::resize_file(db, 0); }},
+        {"the table written next dropped",
+         [](const std::string& db) { StoreFile(db).exec("DROP TABLE ITEM"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("ostrel-lost");
+        GameState progress;
+        {
+            Harness h(HarnessOptions{.data_dir = dir.path()});
+            makeProgress(h);
+            c.lose(h.db());
+            h.g().getItem(16);  // the next call finds the tables gone
+            EXPECT_EQ(linesWith(h, "has lost its tables"), 1);
+            EXPECT_EQ(linesWith(h, "failed"), 0);
+            EXPECT_FALSE(fs::exists(h.db() + ".damaged-1"));
+            EXPECT_EQ(h.row("ITEM", "FLAG", 16), 1);
+            EXPECT_EQ(h.row("KEY", "FLAG", keyID_warehouse), 1);
+            // Play goes on saved, with no further line.
+            h.st().step[9][1] = 1;
+            h.g().store->SAVE_STEP(1);
+            EXPECT_EQ(h.row("STEP", "FLAG", 1, 9), 1);
+            EXPECT_EQ(linesWith(h, ""), 1);
+            progress = h.st();
+        }
+        ASSERT_EQ(progress.game_step, 6);
+        expectLoads(dir.path(), progress);
+    }
+}
+
+// The last bytes of a table's page zeroed: SQLite reads its rows without an error, as empty ones.
+void zeroTheEndOfAPage(const std::string& db, const std::string& table, int bytes) {
+    const StoreFile f(db);
+    const int page = std::stoi(
+        f.cell("SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'").value_or("0"));
+    const int size = std::stoi(f.cell("PRAGMA page_size").value_or("0"));
+    ASSERT_GT(page, 0);
+    std::fstream out(db, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(page) * size - bytes);
+    const std::string zeros(static_cast<std::size_t>(bytes), '\0');
+    out.write(zeros.data(), bytes);
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(StoreFaults, AMalformedPageIsFoundAtTheLoadAndTheFileKeptAside) {
+    TempDir dir("ostrel-malformed");
+    {
+        Harness first(HarnessOptions{.data_dir = dir.path()});
+        makeProgress(first);
+    }
+    const std::string db = dir.path() + "/ostrelDB.db";
+    zeroTheEndOfAPage(db, "GAME_STEP", 390);
+    ASSERT_NE(StoreFile(db).cell("PRAGMA integrity_check"), std::optional<std::string>("ok"));
+    const std::string damaged = bytesOf(db);
+
+    Harness h(HarnessOptions{.data_dir = dir.path()});
+    // Kept aside as it was; the console names the damage.
+    EXPECT_EQ(bytesOf(db + ".damaged-1"), damaged);
+    const auto said =
+        std::count_if(h.launch_trace.begin(), h.launch_trace.end(), [&](const std::string& l) {
+            return l.rfind("console save store: " + db + " is damaged (the file is malformed", 0) ==
+                   0;
+        });
+    EXPECT_EQ(said, 1);
+    // Play goes on over a sound store, which keeps what is played.
+    EXPECT_EQ(StoreFile(db).cell("PRAGMA integrity_check"), std::optional<std::string>("ok"));
+    EXPECT_TRUE(h.g().store->saving());
+    EXPECT_EQ(h.st().game_step, 0);
+    h.st().game_step = 1;
+    h.g().store->SAVE_EVENT({SavePart::HallLightsAndStory});
+    EXPECT_EQ(h.row("GAME_STEP", "FLAG", 3), 1);
+}
+
 // ---- a run of failures ----------------------------------------------------------------
 
 TEST(StoreFaults, AFullDiskGivesOneLineWhenFailuresBeginAndOneWhenTheyEnd) {
@@ -377,6 +461,52 @@ TEST(StoreFaults, StoredValuesOutOfRangeAreRepairedAndTold) {
          [](const GameState& s) { EXPECT_EQ(s.panel_posi, kPanelStartPosi); }, "tiles"},
         {"a tile off the board", "UPDATE PANEL_POSI SET POSI = 26 WHERE ID = 25",
          [](const GameState& s) { EXPECT_EQ(s.panel_posi, kPanelStartPosi); }, "tiles"},
+        // Values no 32-bit integer holds, and values of another type, named as stored.
+        {"game_step 2^32 + 1", "UPDATE GAME_STEP SET FLAG = 4294967297 WHERE ID = 3",
+         [](const GameState& s) { EXPECT_EQ(s.game_step, 9); },
+         "game_step 4294967297 is out of range, set to 9"},
+        {"game_step 2^31", "UPDATE GAME_STEP SET FLAG = 2147483648 WHERE ID = 3",
+         [](const GameState& s) { EXPECT_EQ(s.game_step, 9); },
+         "game_step 2147483648 is out of range, set to 9"},
+        {"game_step -2^32", "UPDATE GAME_STEP SET FLAG = -4294967296 WHERE ID = 3",
+         [](const GameState& s) { EXPECT_EQ(s.game_step, 0); },
+         "game_step -4294967296 is out of range, set to 0"},
+        {"game_step as text", "UPDATE GAME_STEP SET FLAG = 'six' WHERE ID = 3",
+         [](const GameState& s) { EXPECT_EQ(s.game_step, 0); },
+         "game_step 'six' is out of range, set to 0"},
+        {"a key NULL", "UPDATE KEY SET FLAG = NULL WHERE ID = 3",
+         [](const GameState& s) { EXPECT_EQ(s.key_flag[3], 0); },
+         "key 3 NULL is out of range, set to 0"},
+        {"an item as a blob", "UPDATE ITEM SET FLAG = x'02' WHERE ID = 20",
+         [](const GameState& s) { EXPECT_EQ(s.item_flag[20], 0); },
+         "item 20 x'02' is out of range, set to 0"},
+        {"a room light as a real", "UPDATE BRIFHT SET FLAG = 1.5 WHERE ID = 7",
+         [](const GameState& s) { EXPECT_EQ(s.brifhtLevel_stage[7], 0); },
+         "light of room 7 1.5 is out of range, set to 0"},
+        {"grams of water past 2^32", "UPDATE STEP SET FLAG = 4294967396 WHERE STAGE = 4 AND ID = 2",
+         [](const GameState& s) { EXPECT_EQ(s.step[4][2], 1100); },
+         "step[4][2] 4294967396 is out of range, set to 1100"},
+        {"the room as text", "UPDATE SAVE SET STAGE = 'nine', VIEW = 2",
+         [](const GameState& s) { EXPECT_EQ(s.stage, 0); }, "stage 'nine' view 2 is no room view"},
+        {"the form past 2^32", "UPDATE SAVE SET CHARA = 4294967298",
+         [](const GameState& s) { EXPECT_EQ(s.chara_flag, 1); }, "form 4294967298 settled to 1"},
+        {"the hall's view as NULL", "UPDATE SAVE SET STAGE = 0, VIEW = NULL",
+         [](const GameState& s) {
+             EXPECT_EQ(s.stage, 0);
+             EXPECT_EQ(s.view, 1);
+         },
+         "view NULL is out of range, set to 1"},
+        {"a tile as text", "UPDATE PANEL_POSI SET POSI = '13' || 'x' WHERE ID = 13",
+         [](const GameState& s) { EXPECT_EQ(s.panel_posi, kPanelStartPosi); }, "tiles"},
+        // A row whose number no 32-bit integer holds names no item: item 1 is not touched.
+        {"an item numbered 2^32 + 1", "UPDATE ITEM SET ID = 4294967297, FLAG = 2 WHERE ID = 20",
+         [](const GameState& s) {
+             EXPECT_EQ(s.item_flag[1], 0);
+             EXPECT_EQ(s.item_flag[20], 0);
+         },
+         ""},
+        {"a story numbered NULL", "UPDATE STORY SET ID = NULL, FLAG = 1 WHERE ID = 3",
+         [](const GameState& s) { EXPECT_EQ(s.story_flag[storyID_OP], 0); }, ""},
         {"the edges of every range load as stored",
          "UPDATE SAVE SET STAGE = 9, VIEW = 5, CHARA = 2; UPDATE ITEM SET FLAG = 3 WHERE ID = 20;"
          "UPDATE STEP SET FLAG = 1100 WHERE STAGE = 4 AND ID = 2;"
@@ -418,8 +548,8 @@ TEST(StoreFaults, StoredValuesOutOfRangeAreRepairedAndTold) {
         for (const auto& l : lines)
             if (l.rfind("LOAD_EVENT: ", 0) == 0) repairs.push_back(l);
         if (*c.told) {
-            ASSERT_EQ(repairs.size(), 1u);
-            EXPECT_NE(repairs[0].find(c.told), std::string::npos) << repairs[0];
+            EXPECT_EQ(repairs.size(), 1u);
+            for (const auto& l : repairs) EXPECT_NE(l.find(c.told), std::string::npos) << l;
         } else {
             EXPECT_TRUE(repairs.empty()) << repairs.front();
         }

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/text_layout.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -141,6 +143,33 @@ TEST(StringKeys, BothFilesHoldTheSameKeys) {
         EXPECT_TRUE(ja.count(k)) << "strings_ja.i18n lacks \"" << k << "\"";
     for (const std::string& k : ja)
         EXPECT_TRUE(en.count(k)) << "strings.i18n lacks \"" << k << "\"";
+}
+
+// The marks a Japanese text ends its words with, in the Japanese table's own full width.
+// Mistyped half-width marks after Japanese text; the name put in for "%s" is Japanese too.
+std::vector<std::string> halfWidthMarksAfterJapanese(const std::string& text) {
+    std::vector<std::string> found;
+    const std::u32string t = eng::utf8Decode(text);
+    for (size_t i = 1; i < t.size(); ++i) {
+        if (t[i] != U'!' && t[i] != U'?') continue;
+        const bool after_name = i >= 2 && t[i - 2] == U'%' && t[i - 1] == U's';
+        if (eng::isWide(t[i - 1]) || after_name)
+            found.push_back(eng::utf8Encode(t.substr(i - std::min<size_t>(i, 4), 5)));
+    }
+    return found;
+}
+
+TEST(StringKeys, JapaneseMarksAreFullWidth) {
+    EXPECT_EQ(halfWidthMarksAfterJapanese("開いた! 上"), std::vector<std::string>{"開いた! "});
+    EXPECT_EQ(halfWidthMarksAfterJapanese("%s?"), std::vector<std::string>{"%s?"});
+    EXPECT_TRUE(halfWidthMarksAfterJapanese("開いた！上、OK! ???").empty());
+
+    const fs::path p = fs::path(OSTREL_SOURCE_DIR) / "assets" / "strings_ja.i18n";
+    const nlohmann::json doc = nlohmann::json::parse(readFile(p), nullptr, false);
+    ASSERT_TRUE(doc.is_object());
+    for (const auto& [key, value] : doc.items())
+        for (const std::string& at : halfWidthMarksAfterJapanese(value.get<std::string>()))
+            ADD_FAILURE() << key << ": half-width mark in \"" << at << "\"; use ！ or ？";
 }
 
 }  // namespace

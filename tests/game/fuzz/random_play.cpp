@@ -27,12 +27,12 @@ std::map<std::string, int> rowCounts(const std::string& db_path) {
 
 // The app launched on the data folder of the run, past its logo.
 struct Launched : Harness {
-    Launched(const std::string& dir, unsigned seed)
+    Launched(const std::string& data_dir, unsigned seed)
         : Harness({.boot = Boot::Launch,
                    .roots = Roots::AssetsAndArt,
                    .string_keys = false,
                    .seed = seed,
-                   .data_dir = dir}) {
+                   .data_dir = data_dir}) {
         rt.wait(4200);
     }
     // Scene names entered since the last call; the trace is let go.

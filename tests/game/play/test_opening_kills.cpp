@@ -25,8 +25,8 @@ constexpr double kHintBookmark[2] = {282, 257}, kRightBtn[2] = {285, 450};
 constexpr double kPage[2] = {60, 200};
 
 struct Opening : Harness {
-    explicit Opening(const std::string& dir)
-        : Harness(HarnessOptions{.boot = Boot::Launch, .data_dir = dir}) {
+    explicit Opening(const std::string& data_dir)
+        : Harness(HarnessOptions{.boot = Boot::Launch, .data_dir = data_dir}) {
         wait(4200);  // the logo, the frame load, the fade into the title
     }
     void press(const double (&at)[2]) { tap(at[0], at[1]); }
@@ -68,9 +68,9 @@ struct Opening : Harness {
     }
 
     // The store file as a kill at this instant leaves it, in a folder of its own.
-    void killInto(const std::string& dir) const {
+    void killInto(const std::string& into) const {
         for (const char* tail : {"", "-journal", "-wal"})
-            if (fs::exists(db() + tail)) fs::copy_file(db() + tail, dir + "/ostrelDB.db" + tail);
+            if (fs::exists(db() + tail)) fs::copy_file(db() + tail, into + "/ostrelDB.db" + tail);
     }
 };
 

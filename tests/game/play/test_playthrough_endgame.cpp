@@ -12,6 +12,7 @@
 using namespace ostrel;
 using ostrel::story::StoryPlayer;
 using ostrel::testing::Harness;
+using ostrel::testing::line;
 using ostrel::testing::Roots;
 
 namespace {
@@ -27,10 +28,6 @@ struct Ending {
 const std::vector<int> kPuzzleSolution = {
     12, 9, 14, 23, 22, 18, 6,  21, 11, 6,  18, 12, 19, 8,  6,  18, 12, 19, 8, 7,  3,  2,
     1,  6, 7,  8,  18, 12, 16, 17, 21, 16, 17, 22, 23, 24, 25, 20, 15, 10, 9, 14, 19, 18};
-
-std::string line(const std::string& key, int pos = 1) {
-    return "line " + std::to_string(pos) + " " + key;
-}
 
 struct Endgame : Harness {
     Endgame() : Harness({.roots = Roots::AssetsAndArt}) {}
@@ -106,22 +103,20 @@ struct Endgame : Harness {
     }
 
     // ---- room 16 ----
-    void down() { tap(35, 450); }
-    int room16Sub() { return dynamic_cast<rooms::RoomView*>(e().scenes.find(scene()))->shownSub(); }
     // View 1's left (2) or right (3) coffin, its lid opened, then its inside (4 or 5).
     void openInside(int coffin) {
         ASSERT_EQ(scene(), "stage16.view1");
         tap(coffin == 2 ? 40 : 280, 200);
-        ASSERT_EQ(room16Sub(), coffin);
+        ASSERT_EQ(sub(), coffin);
         tap(160, 200);  // the lid
         tap(140, 210);  // the inside
-        ASSERT_EQ(room16Sub(), coffin + 2);
+        ASSERT_EQ(sub(), coffin + 2);
         wait(50);
     }
     void backToWall() {
         down();
         down();
-        ASSERT_EQ(room16Sub(), 1);
+        ASSERT_EQ(sub(), 1);
     }
     void memo9() {
         tap(160, 380);

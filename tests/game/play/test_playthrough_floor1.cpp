@@ -48,7 +48,6 @@ struct Floor1 : Harness {
         tap(35, 450);
         wait(600);
     }
-    void down() { tap(35, 450); }
     void toRoom(int room) {
         ASSERT_EQ(scene(), "hall");
         auto* b = static_cast<Hall*>(rt.e().scenes.find("hall"))->roomButton(room);

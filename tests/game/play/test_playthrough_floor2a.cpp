@@ -12,13 +12,10 @@ using namespace ostrel;
 using ostrel::testing::bgm;
 using ostrel::testing::Harness;
 using ostrel::testing::HarnessOptions;
+using ostrel::testing::line;
 using ostrel::testing::Roots;
 
 namespace {
-
-std::string line(const std::string& key, int pos = 1) {
-    return "line " + std::to_string(pos) + " " + key;
-}
 
 // Rooms' items met on the way.
 constexpr int kCandle = 1, kPadlockKey = 2, kPadlock = 3, kPaper = 6, kGlass = 7, kFlame = 8;
@@ -59,8 +56,6 @@ struct Play : Harness {
     }
 
     // ---- moving about ----
-    rooms::RoomView* room() { return dynamic_cast<rooms::RoomView*>(e().scenes.find(scene())); }
-    int sub() { return room()->shownSub(); }
     void settle() { wait(600); }
     void left() {
         tap(35, 450);
@@ -69,15 +64,6 @@ struct Play : Harness {
     void right() {
         tap(285, 450);
         settle();
-    }
-    void down() { tap(35, 450); }
-    void closeAll() {
-        while (lineShown()) tapMask();
-        if (o().mask->visible) tapMask();
-    }
-    void tapClose(double x, double y) {
-        tap(x, y);
-        closeAll();
     }
     // A room's exit door: its alert answered OK, back in the hall.
     void leaveBy(double x, double y) {

@@ -128,7 +128,7 @@ struct Middle : Harness {
         settle();
     }
     void down() {
-        tap(35, 450);
+        Harness::down();
         wait(50);
         settle();
     }
@@ -455,7 +455,7 @@ struct Middle : Harness {
         changeForm();  // the passage takes form 2
         fromHall(10);
         t(160, 240);  // the fireplace's back wall: CLEAR to SMITH
-        ASSERT_EQ(dynamic_cast<rooms::RoomView*>(e().scenes.find(scene()))->shownSub(), 4);
+        ASSERT_EQ(sub(), 4);
         const int taps[5] = {16, 1, 4, 19, 16};
         for (int k = 1; k <= 5; ++k)
             for (int i = 0; i < taps[k - 1]; ++i) t(40 + 40.0 * k, 240);

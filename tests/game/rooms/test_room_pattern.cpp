@@ -3,23 +3,17 @@
 // door with its rule table and alert, light overlays, and how a touch finds its object.
 #include <functional>
 
-#include "../harness.h"
-#include "game/frame/sound.h"
-#include "game/rooms/common/room.h"
+#include "rooms_helpers.h"
 
 using namespace ostrel;
 using namespace ostrel::rooms;
-using ostrel::testing::bgm;
-using ostrel::testing::Harness;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
 
 std::string viewName(int stage, int view) {
     return "stage" + std::to_string(stage) + ".view" + std::to_string(view);
 }
-const std::string kRoomMusic = bgm(stageBGM);
-const std::string kMusicStop = "stop BGM " + std::to_string(stageBGM);
 
 // A view whose objects the test builds, with the toolkit open to it.
 class FakeView : public RoomView {
@@ -80,12 +74,6 @@ struct Rooms : Harness {
     bool headerShown() { return o().header_bg->visible; }
     bool charaShown() { return o().chara->visible; }
     bool itemBtnShown() { return o().itemBtn->visible; }
-    bool viewButtonsShown() { return o().leftBtn->visible && o().rightBtn->visible; }
-    bool viewButtonsHidden() { return !o().leftBtn->visible && !o().rightBtn->visible; }
-    bool downShown() {
-        eng::Button* d = current().downButton();
-        return d && d->visible;
-    }
     void hideOverlay() {
         game->visible_header(false);
         game->visible_chara(false);
@@ -590,6 +578,17 @@ TEST(RoomPattern, OnlyBuiltViewsAreScenes) {
     for (int stage = 1; stage <= stage_count; ++stage)
         for (int view = 1; view <= view_count[stage]; ++view)
             EXPECT_TRUE(h.e().scenes.isRegistered(viewName(stage, view))) << viewName(stage, view);
+    // A room's views are numbered 1 to the total its row gives, and every one is a scene: a view
+    // added without its row leaves the store unable to resume in it.
+    for (int stage = 1; stage <= stage_count; ++stage) {
+        EXPECT_LE(view_count[stage], room_view_total[stage]) << stage;
+        for (int view = 1; view <= 99; ++view)
+            EXPECT_EQ(h.e().scenes.isRegistered(viewName(stage, view)),
+                      view <= room_view_total[stage])
+                << viewName(stage, view);
+    }
+    for (int view = 1; view <= 9; ++view)
+        EXPECT_FALSE(h.e().scenes.isRegistered(viewName(stage_count + 1, view)));
     h.enterRoom(3, 1);
     for (const std::string name :
          {"stage3.view9", "stage17.view2", "stage18.view1", "stage3.view"}) {

@@ -1,25 +1,14 @@
-#include "../harness.h"
-#include "game/rooms/common/room.h"
+#include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::Harness;
+using namespace ostrel::testing;
 
 namespace {
 // Room 1 entered as from the opening or the hall: music and overlay on.
-struct Room1 : Harness {
-    explicit Room1(int game_step = 1) {
+struct Room1 : RoomHarness {
+    explicit Room1(int game_step = 1) : RoomHarness(1, {}, {.frames = 2, .fresh_trace = false}) {
         st().game_step = game_step;
         if (game_step >= 1) st().step[1][1] = 1;
-    }
-    void enter(int view, const std::string& from = "hall") {
-        enterNow("stage1.view" + std::to_string(view), {{"old_scene_ID", from}}, 2);
-    }
-    void tapThenClose(double x, double y) {
-        tap(x, y);
-        if (lineShown()) closeLine();
-    }
-    rooms::RoomView* room() {
-        return dynamic_cast<rooms::RoomView*>(rt.e().scenes.find(rt.e().scenes.current()));
     }
     // Pulls ropes in order, each after the last has reached the bottom.
     void pull(std::initializer_list<int> ropes) {

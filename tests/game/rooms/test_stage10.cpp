@@ -1,30 +1,15 @@
-#include "../harness.h"
 #include "game/frame/overlay.h"
-#include "game/frame/sound.h"
-#include "game/rooms/common/room.h"
+#include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::Harness;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
 
-struct Room10 : Harness {
-    explicit Room10(const HarnessOptions& o = {}) : Harness(o) {
-        st().game_step = 5;
+struct Room10 : RoomHarness {
+    explicit Room10(const HarnessOptions& o = {})
+        : RoomHarness(10, o, {.frames = 2, .fresh_trace = false}) {
         st().brifhtLevel_hall[2] = 1;
-    }
-    int& step(int k) { return st().step[10][k]; }
-    void enter(int view, const std::string& from = "hall", eng::Params p = {}) {
-        p.set("old_scene_ID", from);
-        enterNow("stage10.view" + std::to_string(view), p, 2);
-    }
-    rooms::RoomView* room() { return dynamic_cast<rooms::RoomView*>(e().scenes.find(scene())); }
-    void tapThenClose(double x, double y) {
-        tap(x, y);
-        if (lineShown()) closeLine();
     }
     void taps(double x, double y, int n) {
         for (int i = 0; i < n; ++i) tap(x, y);
@@ -53,6 +38,26 @@ struct Room10 : Harness {
 };
 
 }  // namespace
+
+// While the fire burns the table, the door and the chest lie under the warm tint, on top of
+// everything the view draws; once it is out, none does.
+TEST(Room10, TheWarmTintLiesOverEveryOtherViewWhileTheFireBurns) {
+    for (int level : {2, 1})
+        for (int view : {2, 3, 4}) {
+            SCOPED_TRACE("light " + std::to_string(level) + ", view " + std::to_string(view));
+            Room10 r;
+            r.st().brifhtLevel_stage[10] = level;
+            r.enter(view);
+            auto* tint = r.find("warmTint");
+            ASSERT_NE(tint, nullptr);
+            EXPECT_EQ(tint->visible, level == 2);
+            // Only the down button, below the band, comes after it.
+            const auto& kids = r.room()->view().children();
+            auto at = std::find_if(kids.begin(), kids.end(),
+                                   [tint](const eng::ObjPtr& o) { return o.get() == tint; });
+            for (++at; at != kids.end(); ++at) EXPECT_GT((*at)->y, 411);
+        }
+}
 
 TEST(Room10, WhileTheFireBurnsOnlyTheFireplaceRefuses) {
     Room10 r;

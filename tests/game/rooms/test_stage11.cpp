@@ -1,29 +1,19 @@
-#include "../harness.h"
 #include "game/frame/overlay.h"
-#include "game/frame/sound.h"
-#include "game/rooms/common/room.h"
+#include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::Harness;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
 
-struct Room11 : Harness {
-    explicit Room11(const HarnessOptions& o = {}) : Harness(o) {
+struct Room11 : RoomHarness {
+    explicit Room11(const HarnessOptions& o = {})
+        : RoomHarness(11, o, {.frames = 2, .fresh_trace = false}) {
         st().game_step = 5;
         st().brifhtLevel_hall[2] = 1;
         st().brifhtLevel_stage[11] = 2;
         st().chara_flag = 1;
     }
-    int& step(int k) { return st().step[11][k]; }
-    void enter(int view, const std::string& from = "hall") {
-        enterNow("stage11.view" + std::to_string(view), {{"old_scene_ID", from}}, 2);
-    }
-    rooms::RoomView* room() { return dynamic_cast<rooms::RoomView*>(e().scenes.find(scene())); }
-    void down() { tap(35, 450); }
     void openKeyboard() {
         enter(1);
         tap(70, 285);
@@ -46,10 +36,6 @@ struct Room11 : Harness {
             }
         }
         return shown;
-    }
-    void carry(int item) {
-        st().item_flag[item] = 1;
-        st().itemSelect_flag = item;
     }
 };
 

@@ -2,22 +2,17 @@
 #include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::line;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
 
 constexpr int kBall = 17, kAdditive = 18;
 
-struct Room12 : ostrel::testing::RoomHarness {
+struct Room12 : RoomHarness {
     explicit Room12(const HarnessOptions& o = {}) : RoomHarness(12, o) {
         st().game_step = 6;
         st().brifhtLevel_hall[2] = 1;
     }
-    int& step(int k) { return st().step[12][k]; }
-    int stored(int k) { return row("STEP", "FLAG", k, 12); }
     const eng::Image* obj(const std::string& name) {
         return picture("stage12/img/object/" + name + ".png");
     }
@@ -72,7 +67,7 @@ TEST(Room12, StopperMirrorAndTheBallBehindIt) {
     EXPECT_EQ(r.lastLine(), line("word_stage12_1_2"));
     r.closeLine();
     EXPECT_EQ(r.step(1), 1);
-    EXPECT_EQ(r.stored(1), 1);
+    EXPECT_EQ(r.stepRow(1), 1);
     EXPECT_EQ(r.count(se(lockSE)), 1);
     EXPECT_FALSE(r.shown("stopper"));
     r.mirror();
@@ -140,7 +135,7 @@ TEST(Room12, TapRunsAndStopsTheWater) {
         r.closeLine();
         EXPECT_EQ(r.count(se(c.sound)), 1);
         EXPECT_EQ(r.step(2), c.water_after);
-        EXPECT_EQ(r.stored(2), c.water_after);
+        EXPECT_EQ(r.stepRow(2), c.water_after);
         EXPECT_EQ(r.st().item_flag[kBall], c.ball_after);
         EXPECT_EQ(r.shown("water_1"), c.water_after % 2 == 1);
         if (c.water_after % 2 == 1) {
@@ -183,7 +178,7 @@ TEST(Room12, BoxButtonsOpenTheBox) {
         EXPECT_EQ(r.say(60, 350), "word_stage12_11");
         for (int b : c.presses) r.boxButton(b);
         EXPECT_EQ(r.step(4), c.opens ? 1 : 0);
-        EXPECT_EQ(r.stored(4), c.opens ? 1 : 0);
+        EXPECT_EQ(r.stepRow(4), c.opens ? 1 : 0);
         EXPECT_EQ(r.count(se(lockSE)), c.opens ? 1 : 0);
         EXPECT_EQ(r.lines().size(), c.opens ? 3u : 2u);
         if (c.opens) {
@@ -266,7 +261,7 @@ TEST(Room12, PanelOrderSlidesThePanelUp) {
         for (int k : c.presses) r.panelButton(k);
         EXPECT_EQ(r.count(se(setSE)), static_cast<int>(c.presses.size()));
         EXPECT_EQ(r.step(3), c.opens ? 1 : 0);
-        EXPECT_EQ(r.stored(3), c.opens ? 1 : 0);
+        EXPECT_EQ(r.stepRow(3), c.opens ? 1 : 0);
         EXPECT_EQ(r.count(se(getSE)), c.opens ? 1 : 0);
         if (!c.opens) continue;
         EXPECT_EQ(r.obj("panel")->y, 315);
@@ -315,7 +310,7 @@ TEST(Room12, DialsHeatTheWaterOnlyWhenTheTubIsFull) {
     EXPECT_EQ(r.lastLine(), line("word_stage12_10_1"));
     r.closeLine();
     EXPECT_EQ(r.step(3), 2);
-    EXPECT_EQ(r.stored(3), 2);
+    EXPECT_EQ(r.stepRow(3), 2);
     EXPECT_EQ(r.count(se(setSE)), 1);
     EXPECT_EQ(r.dialAngle(1), 180);
     EXPECT_EQ(r.dialAngle(2), 225);
@@ -325,7 +320,7 @@ TEST(Room12, DialsHeatTheWaterOnlyWhenTheTubIsFull) {
     EXPECT_EQ(r.lastLine(), line("word_stage12_10_2"));
     r.closeLine();
     EXPECT_EQ(r.step(3), 1);
-    EXPECT_EQ(r.stored(3), 1);
+    EXPECT_EQ(r.stepRow(3), 1);
     EXPECT_EQ(r.dialAngle(2), 270);
     // 360 counts as 0: seven more eighths come back to the setting.
     for (int i = 0; i < 7; ++i) r.dial(2);
@@ -390,7 +385,7 @@ TEST(Room12, BallInTheDrainWithTheTapClosedFillsTheTubWhenTheTapOpens) {
     EXPECT_TRUE(r.shown("water_4"));
     EXPECT_FALSE(r.shown("steam"));
     EXPECT_EQ(r.step(2), 2);
-    EXPECT_EQ(r.stored(2), 3);
+    EXPECT_EQ(r.stepRow(2), 3);
     EXPECT_EQ(r.say(160, 240), "word_stage12_7_2");
     r.enter(1, "stage12.view4");
     EXPECT_FALSE(r.shown("water_1"));
@@ -398,7 +393,7 @@ TEST(Room12, BallInTheDrainWithTheTapClosedFillsTheTubWhenTheTapOpens) {
     EXPECT_EQ(r.lastLine(), line("word_stage12_4_2"));
     r.closeLine();
     EXPECT_EQ(r.step(2), 3);
-    EXPECT_EQ(r.stored(2), 3);
+    EXPECT_EQ(r.stepRow(2), 3);
 }
 
 TEST(Room12, BallIntoTheRunningTapFillsAtOnce) {
@@ -409,7 +404,7 @@ TEST(Room12, BallIntoTheRunningTapFillsAtOnce) {
     r.drain();
     r.closeLine();
     EXPECT_EQ(r.step(2), 3);
-    EXPECT_EQ(r.stored(2), 3);
+    EXPECT_EQ(r.stepRow(2), 3);
     EXPECT_EQ(r.st().item_flag[kBall], 3);
     EXPECT_TRUE(r.shown("water_4"));
     EXPECT_EQ(r.say(160, 240), "word_stage12_7_2");

@@ -7,24 +7,18 @@
 #include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::bgm;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::line;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
 
 constexpr int kRodPiece = 4, kWindKey = 5, kRodPiece2 = 37, kLongRod = 38;
 const std::string kLight1 = "stage13/img/object/light_1.png";
 
-struct Room13 : ostrel::testing::RoomHarness {
+struct Room13 : RoomHarness {
     explicit Room13(const HarnessOptions& o = {}) : RoomHarness(13, o) {
         st().chara_flag = 2;
         st().stage = 13;
     }
-    int& step(int k) { return st().step[13][k]; }
-    int stepRow(int k) { return row("STEP", "FLAG", k, 13); }
     eng::DisplayObject* moon() { return find("moon"); }
     eng::DisplayObject* painting() { return find("painting"); }
     bool large() { return pictureShown("stage13/img/bg/bg_1_2.jpg"); }

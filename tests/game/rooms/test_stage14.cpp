@@ -4,16 +4,11 @@
 #include <tuple>
 #include <vector>
 
-#include "../harness.h"
 #include "game/frame/overlay.h"
-#include "game/frame/sound.h"
-#include "game/rooms/common/room.h"
+#include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::Harness;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
 
@@ -21,19 +16,10 @@ constexpr double kCandleX[6] = {0, 80, 120, 160, 200, 240};
 // The card buttons: 1 top, 2 right, 3 bottom, 4 left.
 constexpr double kCard[5][2] = {{0, 0}, {160, 160}, {250, 250}, {160, 334}, {70, 250}};
 
-struct Room14 : Harness {
-    explicit Room14(const HarnessOptions& o = {}) : Harness(o) {
-        st().game_step = 5;
+struct Room14 : RoomHarness {
+    explicit Room14(const HarnessOptions& o = {})
+        : RoomHarness(14, o, {.frames = 2, .fresh_trace = false}) {
         st().brifhtLevel_hall[2] = 1;
-    }
-    int& step(int k) { return st().step[14][k]; }
-    void enter(int view, const std::string& from = "hall") {
-        enterNow("stage14.view" + std::to_string(view), {{"old_scene_ID", from}}, 2);
-    }
-    rooms::RoomView* room() { return dynamic_cast<rooms::RoomView*>(e().scenes.find(scene())); }
-    void tapThenClose(double x, double y) {
-        tap(x, y);
-        if (lineShown()) closeLine();
     }
     void candle(int c) { tapThenClose(kCandleX[c], 220); }
     bool burns(int c) { return find("flame" + std::to_string(c))->visible; }
@@ -41,7 +27,6 @@ struct Room14 : Harness {
         for (int b : order) tapThenClose(kCard[b][0], kCard[b][1]);
     }
     bool veil() { return find("darkVeil")->visible; }
-    bool viewButtons() { return o().leftBtn->visible && o().rightBtn->visible; }
     eng::Sprite* sw(int n) {
         return dynamic_cast<eng::Sprite*>(find("switch" + std::to_string(n)));
     }
@@ -357,7 +342,7 @@ TEST(Room14, FormOneInTheDarkLosesTheViewButtonsOfViewThree) {
     r.step(4) = 1;
     r.st().chara_flag = 1;
     r.enter(3);
-    EXPECT_TRUE(r.viewButtons());
+    EXPECT_TRUE(r.viewButtonsShown());
     r.tapThenClose(90, 230);
     EXPECT_EQ(r.lastLine(), "line 1 word_stage14_4_4");
     r.rt.frames(1);
@@ -380,15 +365,15 @@ TEST(Room14, FormOneInTheDarkLosesTheViewButtonsOfViewThree) {
     EXPECT_FALSE(r.o().leftBtn->visible);
     r.st().chara_flag = 2;
     r.rt.frames(1);
-    EXPECT_TRUE(r.viewButtons());
+    EXPECT_TRUE(r.viewButtonsShown());
     r.st().chara_flag = 1;
     r.rt.frames(1);
     EXPECT_FALSE(r.o().leftBtn->visible);
     // Light on: back at once.
     r.tapThenClose(90, 230);
-    EXPECT_TRUE(r.viewButtons());
+    EXPECT_TRUE(r.viewButtonsShown());
     r.rt.frames(2);
-    EXPECT_TRUE(r.viewButtons());
+    EXPECT_TRUE(r.viewButtonsShown());
 }
 
 TEST(Room14, KnocksOnThePicture) {

@@ -1,31 +1,15 @@
-#include "../harness.h"
 #include "game/frame/overlay.h"
-#include "game/frame/sound.h"
-#include "game/rooms/common/room.h"
+#include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::Harness;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
 
-struct Room15 : Harness {
-    explicit Room15(const HarnessOptions& o = {}) : Harness(o) {
-        st().game_step = 5;
+struct Room15 : RoomHarness {
+    explicit Room15(const HarnessOptions& o = {}) : RoomHarness(15, o, {.frames = 2}) {
         st().brifhtLevel_hall[2] = 1;
         st().chara_flag = 1;
-    }
-    int& step(int k) { return st().step[15][k]; }
-    void enter(int view, const std::string& from = "hall") {
-        enterNow("stage15.view" + std::to_string(view), {{"old_scene_ID", from}}, 2);
-        trace.clear();
-    }
-    rooms::RoomView* room() { return dynamic_cast<rooms::RoomView*>(e().scenes.find(scene())); }
-    void tapThenClose(double x, double y) {
-        tap(x, y);
-        if (lineShown()) closeLine();
     }
     // A pick-up's line, then the bag it opened.
     void closeLineAndBag() {

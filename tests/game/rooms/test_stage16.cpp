@@ -1,13 +1,8 @@
-#include "../harness.h"
 #include "game/frame/overlay.h"
-#include "game/frame/sound.h"
-#include "game/rooms/common/room.h"
+#include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::Harness;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
 
@@ -20,19 +15,13 @@ const std::vector<int> kSolution = {12, 9,  14, 23, 22, 18, 6,  21, 11, 6,  18, 
                                     18, 12, 19, 8,  7,  3,  2,  1,  6,  7,  8,  18, 12, 16, 17,
                                     21, 16, 17, 22, 23, 24, 25, 20, 15, 10, 9,  14, 19, 18};
 
-struct Room16 : Harness {
-    explicit Room16(const HarnessOptions& o = {}) : Harness(o) {
+struct Room16 : RoomHarness {
+    explicit Room16(const HarnessOptions& o = {})
+        : RoomHarness(16, o, {.frames = 2, .fresh_trace = false}) {
         st().game_step = 8;
         st().brifhtLevel_hall[3] = 1;
         st().chara_flag = 2;
     }
-    int& step(int k) { return st().step[16][k]; }
-    int& light() { return st().brifhtLevel_stage[16]; }
-    void enter(int view, const std::string& from = "hall") {
-        enterNow("stage16.view" + std::to_string(view), {{"old_scene_ID", from}}, 2);
-    }
-    rooms::RoomView* room() { return dynamic_cast<rooms::RoomView*>(e().scenes.find(scene())); }
-    int sub() { return room()->shownSub(); }
     bool shown(const std::string& name) {
         auto* o = find(name);
         return o && o->visible;
@@ -432,6 +421,13 @@ TEST(Room16, TheArrangementSurvivesLeavingAndResetBringsTheStartBack) {
     r.tap(25, 105);  // Hint
     EXPECT_TRUE(r.shown("tile_number_1"));
     EXPECT_FALSE(r.shown("tile_number_13"));
+    // White numbers over pale pieces (candles, the moon) read only with their dark rim.
+    for (int k = 1; k <= 25; ++k) {
+        auto* n = dynamic_cast<eng::Text*>(r.find("tile_number_" + std::to_string(k)));
+        ASSERT_NE(n, nullptr) << k;
+        EXPECT_GT(n->shadow.a, 0.5f) << k;
+        EXPECT_LT(n->shadow.r + n->shadow.g + n->shadow.b, 0.3f) << k;
+    }
     r.tap(25, 105);
     EXPECT_FALSE(r.shown("tile_number_1"));
     r.tap(295, 105);  // Reset

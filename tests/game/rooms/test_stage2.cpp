@@ -2,14 +2,10 @@
 #include <map>
 #include <set>
 
-#include "../harness.h"
-#include "game/rooms/common/room.h"
+#include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::Boot;
-using ostrel::testing::Harness;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::Roots;
+using namespace ostrel::testing;
 
 namespace {
 
@@ -18,16 +14,11 @@ const std::array<std::array<double, 2>, 8> kBook{
     {{0, 0}, {120, 160}, {190, 190}, {80, 220}, {210, 250}, {105, 280}, {190, 310}, {80, 340}}};
 
 // Room 2 entered as from the hall, after the first floor was lit.
-struct Room2 : Harness {
-    explicit Room2(const HarnessOptions& o = {}) : Harness(o) {
+struct Room2 : RoomHarness {
+    explicit Room2(const HarnessOptions& o = {})
+        : RoomHarness(2, o, {.frames = 2, .fresh_trace = false}) {
         st().game_step = 2;
         st().brifhtLevel_hall[1] = 1;
-    }
-    void enter(int view, const std::string& from = "hall") {
-        enterNow("stage2.view" + std::to_string(view), {{"old_scene_ID", from}}, 2);
-    }
-    rooms::RoomView* room() {
-        return dynamic_cast<rooms::RoomView*>(rt.e().scenes.find(rt.e().scenes.current()));
     }
     eng::Text* page() { return dynamic_cast<eng::Text*>(find("page text")); }
     eng::DisplayObject* memo() { return find("_notebook"); }

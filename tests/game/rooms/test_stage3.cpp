@@ -3,22 +3,12 @@
 // memo 5, wine, crystal, eye socket, text panels, fire spot, pan, soup pot and game over 3).
 #include <set>
 
-#include "../harness.h"
-#include "game/frame/sound.h"
-#include "game/rooms/common/room.h"
+#include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::bgm;
-using ostrel::testing::Harness;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
-
-std::string line(const std::string& key) { return "line 1 " + key; }
-const std::string kRoomMusic = bgm(stageBGM);
-const std::string kMusicStop = "stop BGM " + std::to_string(stageBGM);
 
 // Panel cell k (1..16, row by row) at its centre.
 std::pair<double, double> cellCentre(int k) {
@@ -26,9 +16,8 @@ std::pair<double, double> cellCentre(int k) {
     return {60.0 + 40 * c, 150.0 + 40 * r};
 }
 
-struct Room3 : Harness {
-    explicit Room3(const HarnessOptions& o = {}) : Harness(o) {
-        st().game_step = 5;
+struct Room3 : RoomHarness {
+    explicit Room3(const HarnessOptions& o = {}) : RoomHarness(3, o) {
         st().key_flag[keyID_dining] = 1;
     }
     // View 1 from the hall, then the close-up `v` (3..7) as its spot opens it.
@@ -36,10 +25,6 @@ struct Room3 : Harness {
         enterRoom(3, 1, "hall");
         enterNow("stage3.view" + std::to_string(v), {{"old_scene_ID", "stage3.view1"}});
         trace.clear();
-    }
-    void carry(int item, bool selected = true) {
-        st().item_flag[item] = 1;
-        if (selected) st().itemSelect_flag = item;
     }
     // A tap whose line (if any) is closed; returns the line's trace entry or "".
     std::string say(double x, double y) {
@@ -52,9 +37,6 @@ struct Room3 : Harness {
         if (o().mask->visible && !rt.e().alerts.open()) tapMask();  // the bag after a pick-up
         return out;
     }
-    rooms::RoomView* room() { return dynamic_cast<rooms::RoomView*>(rt.e().scenes.find(scene())); }
-    int shownSub() { return room()->shownSub(); }
-    void down() { tap(35, 450); }
     bool shown(const std::string& name) {
         auto* o = find(name);
         return o && o->visible;
@@ -92,15 +74,6 @@ std::string circles(int n) {
     for (int i = 0; i < n; ++i) s += "○";
     return s;
 }
-
-// A kitchen view of the test's own: a room view as room 4's view 1 will be.
-class Kitchen : public rooms::RoomView {
-  public:
-    explicit Kitchen(Game& g) : RoomView(g, 4, 1) {}
-
-  protected:
-    void build() override { background(view()); }
-};
 
 }  // namespace
 
@@ -182,7 +155,7 @@ TEST(Room3, EachSixCellSetSolvesThePanelOnTheSixthPress) {
         Room3 r;
         r.closeUp(3);
         r.openPanel();
-        ASSERT_EQ(r.shownSub(), 2);
+        ASSERT_EQ(r.sub(), 2);
         EXPECT_EQ(r.onCells(), kStart);
         EXPECT_EQ(r.tries(), circles(6));
         for (size_t i = 0; i + 1 < set.size(); ++i) r.press(set[i]);
@@ -203,7 +176,7 @@ TEST(Room3, EachSixCellSetSolvesThePanelOnTheSixthPress) {
         EXPECT_EQ(r.lines(), std::vector<std::string>{line("word_stage3_1_2")});
         EXPECT_FALSE(r.has(se(setSE)));
         r.down();
-        EXPECT_EQ(r.shownSub(), 1);
+        EXPECT_EQ(r.sub(), 1);
         EXPECT_TRUE(r.shown("clear_panel"));
     }
 }
@@ -219,7 +192,7 @@ TEST(Room3, SpentSeriesStartsAgainAndTriesOutlastGoingBackToTheDoor) {
     EXPECT_EQ(r.tries(), circles(1));
     // Back at the door and into the panel again: the start pattern, but one try left.
     r.down();
-    EXPECT_EQ(r.shownSub(), 1);
+    EXPECT_EQ(r.sub(), 1);
     r.openPanel();
     EXPECT_EQ(r.onCells(), kStart);
     EXPECT_EQ(r.tries(), circles(1));
@@ -284,7 +257,7 @@ TEST(Room3, KitchenDoorLockedThenAskedThenThePassage) {
     EXPECT_TRUE(r.o().chara->visible);
     EXPECT_TRUE(r.o().itemBtn->visible);
     r.wait(550);
-    // Whatever stands for the kitchen now takes its room and view.
+    // The kitchen now takes its room and view.
     EXPECT_EQ(r.scene(), "stage4.view1");
     EXPECT_EQ(r.st().stage, 4);
     EXPECT_EQ(r.st().view, 1);
@@ -293,7 +266,6 @@ TEST(Room3, KitchenDoorLockedThenAskedThenThePassage) {
 
 TEST(Room3, ThePassageMakesTheKitchenSaveRoomAndView) {
     Room3 r;
-    r.g().registerScene("stage4.view1", [](Game& g) { return std::make_unique<Kitchen>(g); });
     r.st().step[3][1] = 1;
     r.closeUp(3);
     EXPECT_NE(r.row("SAVE", "STAGE", 1), 4);
@@ -342,7 +314,7 @@ TEST(Room3, BoxDialOpensTheBoxWithKeyThree) {
     Room3 r;
     r.closeUp(4);
     r.tap(160, 250);
-    ASSERT_EQ(r.shownSub(), 3);
+    ASSERT_EQ(r.sub(), 3);
     r.dial({6, 4, 9, 1});
     EXPECT_TRUE(r.lines().empty());
     r.tap(280, 190);  // the fourth digit to 2
@@ -350,14 +322,14 @@ TEST(Room3, BoxDialOpensTheBoxWithKeyThree) {
     EXPECT_EQ(r.st().step[3][2], 1);
     EXPECT_EQ(r.row("STEP", "FLAG", 2, 3), 1);
     r.closeLine();
-    EXPECT_EQ(r.shownSub(), 3);  // the dial stays
+    EXPECT_EQ(r.sub(), 3);  // the dial stays
     r.down();
-    EXPECT_EQ(r.shownSub(), 1);
+    EXPECT_EQ(r.sub(), 1);
     EXPECT_EQ(r.scene(), "stage3.view4");
     r.trace.clear();
     r.tap(160, 250);
     EXPECT_TRUE(r.has(se(setSE)));
-    ASSERT_EQ(r.shownSub(), 2);
+    ASSERT_EQ(r.sub(), 2);
     ASSERT_TRUE(r.shown("key"));
     r.tap(160, 240);
     EXPECT_TRUE(r.has(se(getSE)));
@@ -388,7 +360,7 @@ TEST(Room3, BoxOnLaterVisitsAndTheDialStartsAtZero) {
     // Later visits: open at once, the key until it is taken; the spot beside it answers too.
     r.closeUp(4);
     r.tap(160, 250);
-    ASSERT_EQ(r.shownSub(), 2);
+    ASSERT_EQ(r.sub(), 2);
     EXPECT_TRUE(r.shown("key"));
     EXPECT_EQ(r.say(100, 200), line("word_stage3_5_1"));
     r.st().key_flag[keyID_room2] = 1;
@@ -455,7 +427,7 @@ TEST(Room3, EyeSocketTakesTheCrystal) {
     r.carry(25);
     r.closeUp(5);
     r.tap(160, 130);
-    ASSERT_EQ(r.shownSub(), 2);
+    ASSERT_EQ(r.sub(), 2);
     EXPECT_FALSE(r.shown("eye"));
     EXPECT_EQ(r.say(200, 210), line("word_stage3_9_3"));  // the wrong item
     EXPECT_EQ(r.say(90, 210), line("word_stage3_8_4"));
@@ -470,7 +442,7 @@ TEST(Room3, EyeSocketTakesTheCrystal) {
     EXPECT_EQ(r.st().itemSelect_flag, 0);
     EXPECT_EQ(r.say(200, 210), line("word_stage3_9_1"));
     r.down();
-    EXPECT_EQ(r.shownSub(), 1);
+    EXPECT_EQ(r.sub(), 1);
     EXPECT_EQ(r.scene(), "stage3.view5");
     r.closeUp(5);
     r.tap(160, 130);
@@ -482,7 +454,7 @@ TEST(Room3, WineLiesOnTheFaintTextUntilTaken) {
     r.carry(7);
     r.closeUp(5);
     r.tap(160, 380);
-    ASSERT_EQ(r.shownSub(), 3);
+    ASSERT_EQ(r.sub(), 3);
     EXPECT_DOUBLE_EQ(r.alpha("pass_2"), 0.2);
     // Beside the bottle nothing happens; on it, the lens or not, the wine is taken.
     EXPECT_EQ(r.say(60, 280), "");
@@ -503,7 +475,7 @@ TEST(Room3, WineLiesOnTheFaintTextUntilTaken) {
     EXPECT_EQ(r.say(60, 280), line("word_stage3_12_3"));
     EXPECT_EQ(r.st().step[3][5], 2);
     r.down();
-    EXPECT_EQ(r.shownSub(), 1);
+    EXPECT_EQ(r.sub(), 1);
     r.closeUp(5);
     r.tap(160, 380);
     EXPECT_FALSE(r.shown("wine"));

@@ -2,18 +2,12 @@
 // the water measuring and the turning view with its plate and cage.
 #include <set>
 
-#include "../harness.h"
-#include "game/frame/sound.h"
+#include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::Harness;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
-
-std::string line(const std::string& key) { return "line 1 " + key; }
 
 constexpr int kWine = 25, kGarlic = 27, kBottle = 28, kBone = 29, kExtract = 30;
 
@@ -33,13 +27,10 @@ constexpr Point kSink{240, 280}, kScale{100, 240}, kFillA{40, 150}, kFillB{160, 
 constexpr Point kPlate{160, 200}, kWayOut{160, 230};
 constexpr Point kRightBtn{285, 450}, kLeftBtn{35, 450}, kDownBtn{35, 450};
 
-struct Kitchen : Harness {
-    explicit Kitchen(const HarnessOptions& o = {}) : Harness(o) {
-        st().game_step = 5;
-        st().chara_flag = 1;
-    }
+struct Kitchen : RoomHarness {
+    explicit Kitchen(const HarnessOptions& o = {}) : RoomHarness(4, o) { st().chara_flag = 1; }
     void tap(Point p) {
-        Harness::tap(p.x, p.y);
+        RoomHarness::tap(p.x, p.y);
         rt.frames(1);
     }
     // Taps and closes the line it opened, and the bag behind it.
@@ -51,16 +42,12 @@ struct Kitchen : Harness {
         for (int i = 0; i < 4 && (lineShown() || o().mask->visible); ++i) tapMask();
         rt.frames(1);
     }
-    void kitchen(const std::string& from = "hall") { enterRoom(4, 1, from); }
+    void kitchen(const std::string& from = "hall") { enter(1, from); }
     // From the kitchen into one of its close-ups or the turning view.
     void open(Point spot) {
         kitchen();
         tap(spot);
         trace.clear();
-    }
-    void carry(int item, bool selected = true) {
-        st().item_flag[item] = 1;
-        if (selected) st().itemSelect_flag = item;
     }
     bool shown(const std::string& name) {
         eng::DisplayObject* d = find(name);
@@ -70,7 +57,6 @@ struct Kitchen : Harness {
         auto* t = dynamic_cast<eng::Text*>(find(name));
         return t ? t->text : "?";
     }
-    int stepRow(int k) { return row("STEP", "FLAG", k, 4); }
 };
 
 }  // namespace
@@ -574,7 +560,7 @@ TEST(Room4, TheTapAndTheScale) {
 
 namespace {
 struct Plate : Kitchen {
-    void turning(const std::string& from = "stage4.view1") { enterRoom(4, 7, from); }
+    void turning(const std::string& from = "stage4.view1") { enter(7, from); }
     double halfX(int n) { return find("half" + std::to_string(n))->x; }
     void toWay() {
         tap(kRightBtn);

@@ -4,24 +4,19 @@
 #include <algorithm>
 #include <set>
 
-#include "../harness.h"
-#include "game/frame/sound.h"
+#include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::bgm;
-using ostrel::testing::Harness;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
 
 const std::string kFollowUp = "get_transDrug";
 
-struct Room5 : Harness {
+struct Room5 : RoomHarness {
     // A fresh game is set at the warehouse's door, as the hall sends the player in; a relaunch
     // on an earlier case's folder keeps what its store holds.
-    explicit Room5(HarnessOptions o = {}) : Harness(o) {
+    explicit Room5(const HarnessOptions& o = {}) : RoomHarness(5, o, {.frames = 2}) {
         if (!o.data_dir.empty()) return;
         st().key_flag[1] = 1;
         st().game_step = 3;
@@ -29,11 +24,6 @@ struct Room5 : Harness {
         st().stage = 5;
         g().store->SAVE_EVENT(
             {SavePart::RoomAndForm, SavePart::Keys, SavePart::HallLightsAndStory});
-    }
-    int& step(int k) { return st().step[5][k]; }
-    void enter(int view, const std::string& from = "hall") {
-        enterNow("stage5.view" + std::to_string(view), {{"old_scene_ID", from}}, 2);
-        trace.clear();
     }
     eng::DisplayObject* obj(const std::string& name) { return find(name); }
     eng::DisplayObject* box() { return find("box"); }
@@ -48,10 +38,6 @@ struct Room5 : Harness {
     bool veilShown() {
         auto* v = find("darkVeil");
         return v && v->visible;
-    }
-    void select(int item) {
-        st().item_flag[item] = 1;
-        st().itemSelect_flag = item;
     }
     void pressFormButton() { tap(100, 75); }
     // Closes lines until none is shown; returns their keys with positions.

@@ -2,14 +2,11 @@
 #include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::line;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
 
-struct Room6 : ostrel::testing::RoomHarness {
+struct Room6 : RoomHarness {
     explicit Room6(const HarnessOptions& o = {}) : RoomHarness(6, o) {}
     // View 1.
     void drawer() { tap(90, 370); }      // the shut drawer

@@ -2,18 +2,14 @@
 #include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::line;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
 
 constexpr int kPadlockKey = 2, kPadlock = 3, kCrystal = 14, kButton = 32;
 
-struct Room7 : ostrel::testing::RoomHarness {
+struct Room7 : RoomHarness {
     explicit Room7(const HarnessOptions& o = {}) : RoomHarness(7, o) {}
-    int& light() { return st().brifhtLevel_stage[7]; }
     bool veilShown() {
         auto* v = find("darkVeil");
         return v && v->shown();

@@ -2,21 +2,12 @@
 // the six eyes and their two codes, the drug, the floor and the column below it.
 #include <set>
 
-#include "../harness.h"
-#include "game/frame/sound.h"
-#include "game/rooms/common/room.h"
+#include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::bgm;
-using ostrel::testing::Harness;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
-
-const std::string kRoomMusic = bgm(stageBGM);
-const std::string kMusicStop = "stop BGM " + std::to_string(stageBGM);
 
 constexpr int kPadlockKey = 2, kPadlock = 3, kScrewdriver = 9, kKey = 34, kDrug = 35;
 // Eye centres: top, upper left, upper right, lower left, lower right, bottom.
@@ -24,24 +15,11 @@ constexpr double kEyeAt[6][2] = {{160, 150}, {80, 200},  {240, 200},
                                  {80, 270},  {240, 270}, {160, 320}};
 using Eyes = std::vector<int>;
 
-struct Room8 : Harness {
-    explicit Room8(const HarnessOptions& o = {}) : Harness(o) {
+// Room 8, its views entered as from another of them unless the caller says.
+struct Room8 : RoomHarness {
+    explicit Room8(const HarnessOptions& o = {})
+        : RoomHarness(8, o, {.from = "stage8.view1", .frames = 2}) {
         st().chara_flag = 2;
-        st().game_step = 5;
-    }
-    // A view of the room as from another of its views (or as the caller says).
-    void enter(int view, const std::string& from = "stage8.view1") {
-        enterNow("stage8.view" + std::to_string(view), {{"old_scene_ID", from}}, 2);
-        trace.clear();
-    }
-    rooms::RoomView* room() { return dynamic_cast<rooms::RoomView*>(rt.e().scenes.find(scene())); }
-    bool viewButtons() { return o().leftBtn->visible && o().rightBtn->visible; }
-    bool noViewButtons() { return !o().leftBtn->visible && !o().rightBtn->visible; }
-    bool downShown() { return room()->downButton() && room()->downButton()->visible; }
-    void carry(int item) { st().item_flag[item] = 1; }
-    void select(int item) {
-        carry(item);
-        st().itemSelect_flag = item;
     }
     // Taps and closes the line it shows; the last line's key, or "" when none showed.
     std::string say(double x, double y) {
@@ -107,7 +85,7 @@ TEST(Room8, ArrivingThroughThePassageSavesTheRoomAndOpensPlay) {
     EXPECT_TRUE(r.o().header_bg->visible);
     EXPECT_TRUE(r.o().chara->visible);
     EXPECT_TRUE(r.o().itemBtn->visible);
-    EXPECT_TRUE(r.viewButtons());
+    EXPECT_TRUE(r.viewButtonsShown());
     // Turning to view 2 saves the view only and keeps the music.
     r.trace.clear();
     r.tap(285, 450);
@@ -127,7 +105,7 @@ TEST(Room8, ThePassageOfViewThreeLeadsBackToRoomTen) {
     r.wait(1100);
     EXPECT_EQ(r.scene(), "stage8.view3");
     EXPECT_FALSE(r.has(kMusicStop));
-    EXPECT_TRUE(r.viewButtons());
+    EXPECT_TRUE(r.viewButtonsShown());
 
     r.tap(160, 190);
     r.choose(1);
@@ -136,7 +114,7 @@ TEST(Room8, ThePassageOfViewThreeLeadsBackToRoomTen) {
     EXPECT_FALSE(r.has(se(doorSE)));
     EXPECT_TRUE(r.has("scene stage10.view1 fade 1000"));
     EXPECT_FALSE(r.o().header_bg->visible);
-    EXPECT_TRUE(r.noViewButtons());
+    EXPECT_TRUE(r.viewButtonsHidden());
     r.wait(1100);
     EXPECT_EQ(r.scene(), "stage10.view1");
 }
@@ -188,7 +166,7 @@ TEST(Room8, WallButtonSequences) {
         r.tap(160, 360);
         ASSERT_EQ(r.room()->shownSub(), 2);
         EXPECT_TRUE(r.downShown());
-        EXPECT_TRUE(r.noViewButtons());
+        EXPECT_TRUE(r.viewButtonsHidden());
         r.press(c.presses);
         EXPECT_EQ(r.st().step[8][2], c.solved ? 1 : 0);
         EXPECT_EQ(r.count("line 1 word_stage8_10"), c.solved ? 1 : 0);
@@ -215,7 +193,7 @@ TEST(Room8, WallButtonsCountForOneVisitAndStopOnceSolved) {
     EXPECT_FALSE(r.has(se(setSE)));
     r.tap(35, 450);  // down
     EXPECT_EQ(r.room()->shownSub(), 1);
-    EXPECT_TRUE(r.viewButtons());
+    EXPECT_TRUE(r.viewButtonsShown());
     // Once code A has been entered they stay silent too.
     r.st().step[8][2] = 2;
     r.enter(3);
@@ -227,7 +205,7 @@ TEST(Room8, WallButtonsCountForOneVisitAndStopOnceSolved) {
 
 TEST(Room8, Keyhole) {
     Room8 r;
-    r.carry(kKey);
+    r.carry(kKey, false);
     r.enter(2);
     EXPECT_TRUE(r.find("eye_keyhole")->visible);
     EXPECT_EQ(r.say(160, 235), "word_stage8_5");  // the seventh eye covers it
@@ -380,12 +358,12 @@ TEST(Room8, CloseUpsOpenOnceCodeAIsIn) {
         r.tap(c.x, c.y);
         ASSERT_EQ(r.room()->shownSub(), 2);
         EXPECT_TRUE(r.downShown());
-        EXPECT_TRUE(r.noViewButtons());
+        EXPECT_TRUE(r.viewButtonsHidden());
         EXPECT_EQ(r.say(170, 270), "word_stage8_12");
         r.tap(35, 450);
         EXPECT_EQ(r.room()->shownSub(), 1);
         EXPECT_FALSE(r.downShown());
-        EXPECT_TRUE(r.viewButtons());
+        EXPECT_TRUE(r.viewButtonsShown());
     }
 }
 
@@ -402,19 +380,19 @@ TEST(Room8, FloorOpensAfterCodeBAndLeadsBelow) {
     r.choose(2);
     r.wait(1100);
     EXPECT_EQ(r.scene(), "stage8.view1");
-    EXPECT_TRUE(r.viewButtons());
+    EXPECT_TRUE(r.viewButtonsShown());
 
     r.tap(125, 310);
     r.choose(1);
     EXPECT_TRUE(r.has(se(footstepSE, 2)));
     EXPECT_TRUE(r.has("scene stage8.view4 fade 1000"));
     EXPECT_FALSE(r.has(kMusicStop));
-    EXPECT_TRUE(r.noViewButtons());
+    EXPECT_TRUE(r.viewButtonsHidden());
     r.wait(1100);
     ASSERT_EQ(r.scene(), "stage8.view4");
     EXPECT_EQ(r.st().view, 4);
     EXPECT_EQ(r.row("SAVE", "VIEW", 1), 4);
-    EXPECT_TRUE(r.noViewButtons());
+    EXPECT_TRUE(r.viewButtonsHidden());
     EXPECT_TRUE(r.downShown());
     EXPECT_EQ(r.count(kRoomMusic), 0);
 
@@ -425,7 +403,7 @@ TEST(Room8, FloorOpensAfterCodeBAndLeadsBelow) {
     EXPECT_TRUE(r.has("scene stage8.view1 fade 1000"));
     r.wait(1100);
     EXPECT_EQ(r.scene(), "stage8.view1");
-    EXPECT_TRUE(r.viewButtons());
+    EXPECT_TRUE(r.viewButtonsShown());
     EXPECT_EQ(r.row("SAVE", "VIEW", 1), 1);
     EXPECT_EQ(r.count(kRoomMusic), 0);
 }
@@ -442,12 +420,12 @@ TEST(Room8, ResumeBelowTheFloorShowsNoViewButtons) {
     EXPECT_TRUE(r.o().header_bg->visible);
     EXPECT_TRUE(r.o().chara->visible);
     EXPECT_TRUE(r.o().itemBtn->visible);
-    EXPECT_TRUE(r.noViewButtons());
+    EXPECT_TRUE(r.viewButtonsHidden());
     EXPECT_TRUE(r.downShown());
     r.tap(35, 450);
     r.wait(1100);
     EXPECT_EQ(r.scene(), "stage8.view1");
-    EXPECT_TRUE(r.viewButtons());
+    EXPECT_TRUE(r.viewButtonsShown());
 }
 
 TEST(Room8, BelowTheFloorBandAndColumn) {
@@ -470,7 +448,7 @@ TEST(Room8, BelowTheFloorBandAndColumn) {
 TEST(Room8, PadlockLockedOnTheColumnAndTakenBack) {
     Room8 r;
     r.st().step[8][1] = 2;
-    r.carry(kPadlockKey);
+    r.carry(kPadlockKey, false);
     r.select(kPadlock);
     r.enter(4);
     EXPECT_FALSE(r.find("padlock")->visible);

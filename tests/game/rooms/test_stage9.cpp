@@ -1,40 +1,18 @@
 #include <set>
 
-#include "../harness.h"
-#include "game/rooms/common/room.h"
+#include "rooms_helpers.h"
 
 using namespace ostrel;
-using ostrel::testing::bgm;
-using ostrel::testing::Boot;
-using ostrel::testing::Harness;
-using ostrel::testing::HarnessOptions;
-using ostrel::testing::Roots;
-using ostrel::testing::se;
+using namespace ostrel::testing;
 
 namespace {
 
-std::string line(const std::string& key, int pos = 1) {
-    return "line " + std::to_string(pos) + " " + key;
-}
-
-struct Room9 : Harness {
-    explicit Room9(const HarnessOptions& o = {}) : Harness(o) {
-        st().game_step = 5;
+struct Room9 : RoomHarness {
+    explicit Room9(const HarnessOptions& o = {}) : RoomHarness(9, o) {
         st().stage = 9;
         st().brifhtLevel_stage[9] = 1;
     }
     auto s() { return st().step[9]; }
-    void enter(int view, const std::string& from = "hall") { enterRoom(9, view, from); }
-    rooms::RoomView* room() { return dynamic_cast<rooms::RoomView*>(e().scenes.find(scene())); }
-    int sub() { return room()->shownSub(); }
-    void carry(int item) {
-        st().item_flag[item] = 1;
-        st().itemSelect_flag = item;
-    }
-    void tapThenClose(double x, double y) {
-        tap(x, y);
-        if (lineShown()) closeLine();
-    }
     eng::Sprite* sprite(const std::string& sheet) {
         return dynamic_cast<eng::Sprite*>(findSheet(e().scenes.find(scene())->view(), sheet));
     }

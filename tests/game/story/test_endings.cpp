@@ -464,12 +464,12 @@ struct Ending4 : EndingRun {
         ASSERT_TRUE(waitFor([&] { return p().object("title button")->visible; }, 7000));
     }
     int stars() {
-        int n = 0;
+        int count = 0;
         for (auto& c : p().view().children())
             if (c->kind == eng::Kind::Sprite &&
                 static_cast<eng::Sprite&>(*c).sheet == "ED/img/shooting_star.png")
-                ++n;
-        return n;
+                ++count;
+        return count;
     }
 };
 

@@ -4,31 +4,10 @@
 
 namespace ostrel::rooms {
 
-namespace {
-// Rooms 1..17; index 0 unused.
-const DoorRule kDoors[18] = {
-    {0, 0, 0},
-    {1, 2, 0, 0, nullptr, nullptr, false, false, 1, "word_stage1_1", 2},
-    {2, 3, 0},
-    {3, 2, 0},
-    {4, 2, 0, 0, nullptr, nullptr, false, false, 0, nullptr, 0, "stage3.view1"},
-    {5, 3, 0, 0, nullptr, nullptr, false, true},
-    {6, 3, 0},
-    {7, 3, 1},
-    {8, 3, 0, 0, nullptr, nullptr, false, false, 0, nullptr, 0, "stage10.view1"},
-    {9, 3, 2},
-    {10, 3, 2},
-    {11, 3, 2},
-    {12, 2, 2},
-    {13, 3, 0},
-    {14, 3, 2},
-    {15, 3, 2, 21, "word_stage15_2"},
-    {16, 3, 0, 0, nullptr, "word_danger_hall_3_2", true},
-    {17, 0, 0},
-};
-}  // namespace
-
-const DoorRule& doorRule(int room) { return kDoors[room >= 1 && room <= 17 ? room : 0]; }
+const DoorRule& doorRule(int room) {
+    static constexpr DoorRule kNoExit{};
+    return RoomTable::contains(room) ? roomFacts(room).door : kNoExit;
+}
 
 std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& path, double cx, double cy,
                                     double w, double h) {
@@ -37,6 +16,39 @@ std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& path, doub
     i->x = cx;
     i->y = cy;
     return i;
+}
+
+std::string objectPicture(int stage, const std::string& file) {
+    return "stage" + std::to_string(stage) + "/img/object/" + file;
+}
+
+std::shared_ptr<eng::Sprite> twoFrames(eng::Group& g, const std::string& path, double w, double h) {
+    auto s = eng::newSprite(&g, path, w, h, 2, 2);
+    s->name = path;
+    for (int f = 1; f <= 2; ++f) s->sequences[std::to_string(f)] = {{f}, 0, 1};
+    return s;
+}
+
+namespace {
+std::function<void(const eng::AlertResult&)> answers(Game& g, std::function<void()> on_ok,
+                                                     std::function<void()> on_cancel) {
+    return [&g, on_ok = std::move(on_ok),
+            on_cancel = std::move(on_cancel)](const eng::AlertResult& a) {
+        g.maskHide();
+        if (a.dismissed) return;
+        if (a.index == 1) {
+            if (on_ok) on_ok();
+        } else if (on_cancel) {
+            on_cancel();
+        }
+    };
+}
+}  // namespace
+
+eng::AlertHandle confirm(Game& g, const std::string& key, std::function<void()> on_ok,
+                         std::function<void()> on_cancel, eng::OwnerId owner) {
+    return g.engine.alerts.show("", g.getString(key), {g.getString("OK"), g.getString("Cancel")},
+                                answers(g, std::move(on_ok), std::move(on_cancel)), owner);
 }
 
 RoomView::RoomView(Game& g, int stage, int view, ViewKind kind)
@@ -186,11 +198,16 @@ std::shared_ptr<eng::Image> RoomView::background(eng::Group& g, int n) {
 
 std::shared_ptr<eng::Image> RoomView::object(eng::Group& g, const std::string& name, double x,
                                              double y, double w, double h) {
-    auto o =
-        eng::newImage(&g, "stage" + std::to_string(stage_) + "/img/object/" + name + ".png", w, h);
+    auto o = objectAt(g, name, x, y, w, h);
     o->anchor_x = o->anchor_y = 0;
-    o->x = x;
-    o->y = y;
+    return o;
+}
+
+std::shared_ptr<eng::Image> RoomView::objectAt(eng::Group& g, const std::string& name, double cx,
+                                               double cy, double w, double h) {
+    auto o = eng::newImage(&g, picture(name + ".png"), w, h);
+    o->x = cx;
+    o->y = cy;
     o->name = name;
     return o;
 }
@@ -275,26 +292,23 @@ void RoomView::exitDoor() {
     }
     // Owned by the view: leaving it (a game over while it shows) closes it unanswered.
     exit_asked_ = true;
-    alert("", game.getString("alert_getout"), {game.getString("OK"), game.getString("Cancel")},
-          [this, &r](const eng::AlertResult& a) {
-              game.maskHide();
-              if (a.dismissed || a.index != 1) return;
-              if (r.passage_to) {
-                  // The kitchen's way back is a door like any other.
-                  if (stage_ == 4) game.playSounds(doorSE, "SE");
-                  passage(r.passage_to, stage_ == 4);
-                  return;
-              }
-              game.visible_leftBtn_rightBtn(false, false);
-              game.stopSounds(stageBGM, "BGM");
-              game.playSounds(doorSE, "SE");
-              if (r.raise_game_step_to) {
-                  if (st().game_step < r.raise_game_step_to) st().game_step = r.raise_game_step_to;
-                  game.store->SAVE_EVENT({SavePart::HallLightsAndStory});
-              }
-              game.visible_header(false);
-              game.changeScene("hall", eng::Effect::Fade, 500);
-          });
+    confirm("alert_getout", [this, &r] {
+        if (r.passage_to) {
+            // The kitchen's way back is a door like any other.
+            if (stage_ == 4) game.playSounds(doorSE, "SE");
+            passage(r.passage_to, stage_ == 4);
+            return;
+        }
+        game.visible_leftBtn_rightBtn(false, false);
+        game.stopSounds(stageBGM, "BGM");
+        game.playSounds(doorSE, "SE");
+        if (r.raise_game_step_to) {
+            if (st().game_step < r.raise_game_step_to) st().game_step = r.raise_game_step_to;
+            game.store->SAVE_EVENT({SavePart::HallLightsAndStory});
+        }
+        game.visible_header(false);
+        game.changeScene("hall", eng::Effect::Fade, 500);
+    });
 }
 
 void RoomView::passage(const std::string& to, bool kitchen) {

@@ -33,26 +33,23 @@ enum class ViewKind {
 // What a hotspot's handler did: Acted ends the touch there, Pass lets it go on beneath.
 enum class Touch { Acted, Pass };
 
-// The door rule of each room's exit (one row per room, 1..17).
-struct DoorRule {
-    int room;
-    int view;                     // the view with the door; 0: no exit
-    int dark_floor_blocks_form1;  // hall floor whose darkness turns form 1 back (0: none)
-    int item_out = 0;             // an item that must be in its place (state 0) ...
-    const char* item_out_line = nullptr;
-    const char* form1_always_line = nullptr;  // form 1 is always turned back with this line
-    bool ignore_during_change = false;        // a running form change ignores the touch
-    bool ignore_at_game_step_4 = false;
-    int lit_floor_required = 0;  // the door answers `lit_floor_line` until this floor is lit
-    const char* lit_floor_line = nullptr;
-    int raise_game_step_to = 0;        // OK raises game_step to this when below, and saves part 5
-    const char* passage_to = nullptr;  // leads into this view instead of the hall
-};
+// The exit door's rule of a room (its row of the room table); room 0 has no exit.
 const DoorRule& doorRule(int room);
 
 // A picture placed by its centre and named by its path (so tests can find it).
 std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& path, double cx, double cy,
                                     double w, double h);
+// The path of room `stage`'s object picture `file` (name and extension): "stage<S>/img/object/".
+std::string objectPicture(int stage, const std::string& file);
+// A two-frame picture sheet named by its path: frames 1 and 2 are the sequences "1" and "2".
+std::shared_ptr<eng::Sprite> twoFrames(eng::Group& g, const std::string& path, double w, double h);
+
+// The rooms' question: an alert with an empty title, the line `key`, "OK" and "Cancel". Either
+// answer hides the mask, then OK runs `on_ok` and Cancel `on_cancel`; closed unanswered, it
+// runs neither. A scene's own (`owner`) closes unanswered when the scene is left; nobody's is
+// for an answer that must work after its view has gone.
+eng::AlertHandle confirm(Game& g, const std::string& key, std::function<void()> on_ok,
+                         std::function<void()> on_cancel = {}, eng::OwnerId owner = eng::kNoOwner);
 
 class RoomView : public GameScene {
   public:
@@ -85,6 +82,9 @@ class RoomView : public GameScene {
     virtual void onDown();  // the down button's release (default: back to sub-view 1)
 
     GameState& st() { return game.state; }
+    // Counter k of the view's room, `step[stage][k]`.
+    int& step(int k) { return game.state.step[stage_][k]; }
+    int step(int k) const { return game.state.step[stage_][k]; }
     bool firstEntry() const;  // arriving from the hall, the title or the opening
 
     // Sub-view groups: made in order, group 1 lowest; showing one hides the others.
@@ -100,9 +100,14 @@ class RoomView : public GameScene {
                                          std::function<Touch(double x, double y)> on_tap);
     // The background "stage<S>/img/bg/bg_<V>_<n>.jpg" over the picture band.
     std::shared_ptr<eng::Image> background(eng::Group& g, int n = 1);
-    // An object picture "stage<S>/img/object/<name>.png" placed by its top-left corner.
+    // The path of the room's object picture `file` (see `objectPicture`).
+    std::string picture(const std::string& file) const { return objectPicture(stage_, file); }
+    // The object picture "<name>.png" of the room, named `name`, placed by its top-left corner ...
     std::shared_ptr<eng::Image> object(eng::Group& g, const std::string& name, double x, double y,
                                        double w, double h);
+    // ... or by its centre.
+    std::shared_ptr<eng::Image> objectAt(eng::Group& g, const std::string& name, double cx,
+                                         double cy, double w, double h);
     // Makes a picture touchable: acts on "ended" while shown.
     void onTap(const std::shared_ptr<eng::DisplayObject>& o, std::function<Touch()> fn);
     // The same for a picture whose effect depends on where the touch ended.
@@ -119,6 +124,11 @@ class RoomView : public GameScene {
         };
     }
     void sayThen(const std::string& key, const std::string& follow_up, int pos = 1);
+    // The rooms' OK / Cancel question (see `confirm` above), the view's own.
+    eng::AlertHandle confirm(const std::string& key, std::function<void()> on_ok,
+                             std::function<void()> on_cancel = {}) {
+        return rooms::confirm(game, key, std::move(on_ok), std::move(on_cancel), owner());
+    }
 
     // The down button (70 x 60, bottom-left corner at (0, 480)).
     void makeDownButton(bool shown);

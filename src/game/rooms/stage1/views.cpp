@@ -20,7 +20,7 @@ class View1 : public RoomView {
 
     void build() override {
         auto& g = view();
-        int& s = st().step[1][1];
+        int& s = step(1);
         hotspot(g, {150, 270, 260, 320}, [this, &s] {
             if (s < kScrewOut) {
                 game.playSounds(gatyaSE, "SE");
@@ -63,7 +63,7 @@ class View1 : public RoomView {
 
         if (st().game_step != 0) return;
         // The notebook's how-to: its counter is saved with the room's next step.
-        onLine("get_notebook", [this] { st().step[1][1] = kNotebookClosed; });
+        onLine("get_notebook", [this] { step(1) = kNotebookClosed; });
         // Lying here until the how-to has run: after a kill between filing memo 1 and the
         // how-to's save, taking it again is the way on. Back from the hints at this step, the
         // player holds it (only its Hint bookmark leads there) and the how-to runs now.

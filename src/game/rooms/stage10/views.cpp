@@ -17,10 +17,7 @@ constexpr double kColumn[5] = {64, 112, 160, 208, 256};  // the moon lock's colu
 
 // step[10][1] upper drawer: 0 locked, 1 open. step[10][2]: 0 locked, 1 code found, 2 poem out.
 // step[10][3] back wall: 0 bricks, 1 bricks pushed, 2 symbols solved, 3 "SMITH" entered.
-int& counter(GameState& s, int k) { return s.step[kRoom][k]; }
 bool fireBurns(const GameState& s) { return s.brifhtLevel_stage[kRoom] == 2; }
-
-std::string obj(const std::string& name) { return "stage10/img/object/" + name; }
 
 // ---- view 1: the fireplace wall ---------------------------------------------------------
 
@@ -32,11 +29,10 @@ class View1 : public RoomView {
     bool hasSubViews() const override { return true; }
 
     void build() override {
-        auto& s = st();
         // Per-visit dials: symbols all 1 (all 4 once solved); letters C L E A R, or S M I T H.
-        symbols_.fill(counter(s, 3) >= 2 ? 4 : 1);
-        letters_ = counter(s, 3) == 3 ? std::array<int, 5>{19, 13, 9, 20, 8}
-                                      : std::array<int, 5>{3, 12, 5, 1, 18};
+        symbols_.fill(step(3) >= 2 ? 4 : 1);
+        letters_ = step(3) == 3 ? std::array<int, 5>{19, 13, 9, 20, 8}
+                                : std::array<int, 5>{3, 12, 5, 1, 18};
         buildOverview(sub(1));
         buildCrystal(sub(2));
         auto& low = sub(3);
@@ -61,33 +57,33 @@ class View1 : public RoomView {
             return Touch::Acted;
         });
         background(g, 1);
-        wall_ = centred(g, obj("wall.jpg"), 160, 235, 80, 70);
-        hole_ = centred(g, obj("wall_hole.png"), 160, 235, 20, 20);
-        hole_->visible = counter(s, 3) >= 1;
+        wall_ = centred(g, picture("wall.jpg"), 160, 235, 80, 70);
+        hole_ = centred(g, picture("wall_hole.png"), 160, 235, 20, 20);
+        hole_->visible = step(3) >= 1;
         auto front = eng::newImage(&g, "stage10/img/bg/bg_1_1.png", 320, 321);
         front->anchor_x = front->anchor_y = 0;
         front->y = 90;
-        pushed_ = centred(g, obj("bricks_1.png"), 130, 260, 20, 15);
-        pushed_->visible = counter(s, 3) >= 1;
-        frame1_ = centred(g, obj("crystal_frame_1.png"), 160, 140, 40, 40);
-        frame1_->visible = counter(s, 3) >= 2;
-        crystal1_ = centred(g, obj("crystal_1.png"), 160, 140, 25, 25);
+        pushed_ = centred(g, picture("bricks_1.png"), 130, 260, 20, 15);
+        pushed_->visible = step(3) >= 1;
+        frame1_ = centred(g, picture("crystal_frame_1.png"), 160, 140, 40, 40);
+        frame1_->visible = step(3) >= 2;
+        crystal1_ = centred(g, picture("crystal_1.png"), 160, 140, 25, 25);
         crystal1_->visible = s.item_flag[kCrystal] == 0;
-        auto fire = centred(g, obj("fire.png"), 160, 230, 100, 80);
+        auto fire = centred(g, picture("fire.png"), 160, 230, 100, 80);
         fire->visible = fireBurns(s);
-        auto memo = centred(g, obj("memo.png"), 190, 320, 60, 60);
+        auto memo = centred(g, picture("memo.png"), 190, 320, 60, 60);
         memoSpot(memo, 6);
     }
 
     void buildCrystal(eng::Group& g) {
         auto& s = st();
         background(g, 2);
-        frame2_ = centred(g, obj("crystal_frame_2.png"), 160, 155, 110, 90);
-        frame2_->visible = counter(s, 3) >= 2;
-        crystal2_ = centred(g, obj("crystal_2.png"), 160, 155, 80, 70);
+        frame2_ = centred(g, picture("crystal_frame_2.png"), 160, 155, 110, 90);
+        frame2_->visible = step(3) >= 2;
+        crystal2_ = centred(g, picture("crystal_2.png"), 160, 155, 80, 70);
         crystal2_->visible = s.item_flag[kCrystal] == 0;
         onTap(crystal2_, [this] {
-            if (counter(st(), 3) < 2) {
+            if (step(3) < 2) {
                 say("word_stage9_15");
                 return Touch::Acted;
             }
@@ -101,17 +97,17 @@ class View1 : public RoomView {
     void buildBackWall(eng::Group& g) {
         auto& s = st();
         hotspot(g, {70, 120, 110, 180}, [this] {
-            say(counter(st(), 3) <= 1 ? "word_stage10_17_1" : "word_stage10_17_2");
+            say(step(3) <= 1 ? "word_stage10_17_1" : "word_stage10_17_2");
             return Touch::Acted;
         });
         background(g, 4);
-        auto spec = eng::ButtonSpec::picture(obj("enterBtn_off.png"), obj("enterBtn_on.png"), 130,
-                                             40, "enterBtn");
+        auto spec = eng::ButtonSpec::picture(picture("enterBtn_off.png"),
+                                             picture("enterBtn_on.png"), 130, 40, "enterBtn");
         enter_ = eng::Button::make(engine(), &g, spec, 160, 295);
-        enter_->visible = counter(s, 3) >= 1;
+        enter_->visible = step(3) >= 1;
         enter_->on_release = [this](eng::Button&) { enter(); };
         for (int k = 1; k <= 5; ++k) {
-            auto d = eng::newSprite(&g, obj("dia_symbol.png"), 40, 60, 5, 5);
+            auto d = eng::newSprite(&g, picture("dia_symbol.png"), 40, 60, 5, 5);
             for (int f = 1; f <= 5; ++f) d->sequences[std::to_string(f)] = {{f}, 0, 1};
             d->x = 40 + 40.0 * k;
             d->y = 240;
@@ -129,12 +125,12 @@ class View1 : public RoomView {
         showDials();
         hint_ = centred(g, "", 95, 145, 50, 30);
         showHint();
-        bricks_ = centred(g, obj("bricks_2.png"), 160, 270, 290, 160);
-        bricks_->visible = counter(s, 3) == 0;
+        bricks_ = centred(g, picture("bricks_2.png"), 160, 270, 290, 160);
+        bricks_->visible = step(3) == 0;
         onTap(bricks_, [this] { return pushBricks(); });
         if (s.item_flag[kPoem] == 0) {
-            const bool out = counter(s, 2) >= 2;
-            paper_ = centred(g, obj("sotubun.png"), 160, out ? 290 : 240, 150, 40);
+            const bool out = step(2) >= 2;
+            paper_ = centred(g, picture("sotubun.png"), 160, out ? 290 : 240, 150, 40);
             paper_->alpha = out ? 1 : 0;
             // The paper lies over the enter button: it keeps the whole touch, or the button
             // beneath would take it at its start.
@@ -152,7 +148,7 @@ class View1 : public RoomView {
     void showDials() {
         // Symbol value v shows frame 4, 3, 1, 5, 2 for v = 1..5.
         static const int kFrame[6] = {0, 4, 3, 1, 5, 2};
-        const bool letters = counter(st(), 3) >= 2;
+        const bool letters = step(3) >= 2;
         for (size_t i = 0; i < 5; ++i) {
             dials_[i]->setSequence(std::to_string(kFrame[symbols_[i]]));
             letter_text_[i]->text = std::string(1, static_cast<char>('A' + letters_[i] - 1));
@@ -160,11 +156,11 @@ class View1 : public RoomView {
         }
     }
 
-    void showHint() { hint_->path = obj(counter(st(), 3) < 2 ? "hint_1.png" : "hint_2.png"); }
+    void showHint() { hint_->path = picture(step(3) < 2 ? "hint_1.png" : "hint_2.png"); }
 
     void turnDial(int k) {
         size_t i = static_cast<size_t>(k - 1);
-        if (counter(st(), 3) < 2)
+        if (step(3) < 2)
             symbols_[i] = symbols_[i] % 5 + 1;
         else
             letters_[i] = letters_[i] % 26 + 1;
@@ -181,7 +177,7 @@ class View1 : public RoomView {
         bricks_->visible = false;
         enter_->visible = true;
         pushed_->visible = hole_->visible = true;
-        counter(st(), 3) = 1;
+        step(3) = 1;
         game.store->SAVE_STEP(3);
         return Touch::Acted;
     }
@@ -193,13 +189,12 @@ class View1 : public RoomView {
     }
 
     void enter() {
-        auto& s = st();
-        if (counter(s, 3) == 1) {
+        if (step(3) == 1) {
             if (symbols_ == std::array<int, 5>{3, 5, 2, 1, 4}) {
                 game.playSounds(getSE, "SE");
                 say("word_stage10_12");
                 symbols_.fill(4);
-                counter(s, 3) = 2;
+                step(3) = 2;
                 game.store->SAVE_STEP(3);
                 showDials();
                 showHint();
@@ -210,11 +205,11 @@ class View1 : public RoomView {
             }
             return;
         }
-        if (counter(s, 3) < 2) return;
+        if (step(3) < 2) return;
         const std::string w = word();
         if (w == "SMITH") {
             game.playSounds(getSE, "SE");
-            counter(s, 3) = 3;
+            step(3) = 3;
             game.store->SAVE_STEP(3);
             downButton()->visible = false;
             game.visible_leftBtn_rightBtn(true, true);
@@ -230,15 +225,15 @@ class View1 : public RoomView {
             game.playSounds(fireSE, "SE");
             downButton()->visible = false;
             game.timed_event_running = true;
-            auto fire = eng::newImage(&view(), obj("fire.jpg"), 320, 321);
+            auto fire = eng::newImage(&view(), picture("fire.jpg"), 320, 321);
             fire->anchor_x = fire->anchor_y = 0;
             fire->y = 90;
             fire->alpha = 0;
             fire->on_touch = [](eng::TouchEvent&) { return true; };
             anim(fire, eng::TweenTo{.alpha = 1}, 2000, 0, [this] { game.gameOver(4); });
         } else if (w == "ALICE") {
-            if (counter(s, 2) == 1) {
-                counter(s, 2) = 2;
+            if (step(2) == 1) {
+                step(2) = 2;
                 game.store->SAVE_STEP(2);
                 game.playSounds(paperSE, "SE");
                 if (paper_) {
@@ -248,7 +243,7 @@ class View1 : public RoomView {
                 } else {
                     say("word_stage10_16_1");
                 }
-            } else if (counter(s, 2) == 2) {
+            } else if (step(2) == 2) {
                 say("word_stage10_16_3");
             }
         } else {
@@ -263,7 +258,7 @@ class View1 : public RoomView {
             say("word_stage10_1_1");
             return Touch::Acted;
         }
-        if (counter(s, 3) == 3 && wall_state_ == 2) {
+        if (step(3) == 3 && wall_state_ == 2) {
             if (s.chara_flag == 1)
                 say("word_stage10_1_3");
             else if (s.chara_flag == 2)
@@ -275,18 +270,15 @@ class View1 : public RoomView {
     }
 
     void askPassage() {
-        alert("", game.getString("word_stage10_1_2"),
-              {game.getString("OK"), game.getString("Cancel")}, [this](const eng::AlertResult& a) {
-                  game.maskHide();
-                  if (a.dismissed || a.index != 1) return;
-                  game.visible_leftBtn_rightBtn(false, false);
-                  game.visible_header(false);
-                  if (st().stage_flag[8] == 0) {
-                      st().stage_flag[8] = 1;
-                      game.store->saveStageEntered(8);
-                  }
-                  passage("stage8.view1", false);
-              });
+        confirm("word_stage10_1_2", [this] {
+            game.visible_leftBtn_rightBtn(false, false);
+            game.visible_header(false);
+            if (st().stage_flag[8] == 0) {
+                st().stage_flag[8] = 1;
+                game.store->saveStageEntered(8);
+            }
+            passage("stage8.view1", false);
+        });
     }
 
     std::array<int, 5> symbols_{}, letters_{};
@@ -499,7 +491,7 @@ class View4 : public RoomView {
             item_->visible = false;
             return Touch::Acted;
         });
-        item_ = centred(chest, obj("item.png"), 200, 330, 60, 60);
+        item_ = centred(chest, picture("item.png"), 200, 330, 60, 60);
         pickItem(item_, kSocketItem, "word_stage10_5");
         item_->visible = false;
 
@@ -508,7 +500,7 @@ class View4 : public RoomView {
         dial_ = std::make_unique<Dial>(dial, 250, std::array<int, 4>{4, 7, 2, 5}, [this] {
             game.playSounds(lockSE, "SE");
             say("word_stage10_3");
-            counter(st(), 2) = 1;
+            step(2) = 1;
             game.store->SAVE_STEP(2);
             closeSub();
         });
@@ -529,13 +521,14 @@ class View4 : public RoomView {
             moon_[static_cast<size_t>(m)]->y = 202 + 50.0 * m;
         }
         column_.fill(1);
+        lightOverlays(view(), false, true);
     }
 
   private:
     void drawers(double y) {
         auto& s = st();
         if (y <= 310) {
-            if (counter(s, 1) == 0) {
+            if (step(1) == 0) {
                 openSub(3);
                 return;
             }
@@ -543,7 +536,7 @@ class View4 : public RoomView {
             upper_->visible = true;
             return;
         }
-        if (counter(s, 2) == 0) {
+        if (step(2) == 0) {
             openSub(2);
             return;
         }
@@ -559,7 +552,7 @@ class View4 : public RoomView {
         if (column_ == std::array<int, 3>{4, 2, 5}) {
             game.playSounds(lockSE, "SE");
             say("word_stage10_3");
-            counter(st(), 1) = 1;
+            step(1) = 1;
             game.store->SAVE_STEP(1);
             closeSub();
         }

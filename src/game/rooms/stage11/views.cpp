@@ -17,20 +17,10 @@ constexpr int kScore = 19, kEmblem = 20;
 // step[11][1] melody 1 played (chandelier down); [2] trap survived (C sounds);
 // [3] 1 melody 2 played (picture aside), 2 emblem placed (G sounds, hand gone);
 // [4] note box open; [5] melody 3 played (key 6 dropped).
-int& counter(GameState& s, int k) { return s.step[kRoom][k]; }
 bool bright(const GameState& s) { return s.brifhtLevel_stage[kRoom] == 2; }
 
-std::string obj(const std::string& name) { return "stage11/img/object/" + name; }
 // The language of the pictures that carry words.
 std::string lang(const GameState& s) { return s.langSetting == "ja" ? "ja" : "en"; }
-
-// A two-frame sheet showing frame `f`.
-std::shared_ptr<eng::Sprite> twoFrames(eng::Group& g, const std::string& path, double w, double h) {
-    auto s = eng::newSprite(&g, path, w, h, 2, 2);
-    s->name = path;
-    for (int f = 1; f <= 2; ++f) s->sequences[std::to_string(f)] = {{f}, 0, 1};
-    return s;
-}
 
 // ---- the piano's melodies -----------------------------------------------------------------
 
@@ -99,21 +89,9 @@ constexpr int kNoteSE[7] = {C_SE, D_SE, E_SE, F_SE, G_SE, A_SE, B_SE};
 
 // ---- view 1: the piano, its keyboard and the plate ---------------------------------------
 
-// The room's views place their object pictures by their centres.
-class PianoRoomView : public RoomView {
+class View1 : public RoomView {
   public:
-    PianoRoomView(Game& g, int view) : RoomView(g, kRoom, view) {}
-
-  protected:
-    std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& name, double cx,
-                                        double cy, double w, double h) {
-        return object(g, name, cx - w / 2, cy - h / 2, w, h);
-    }
-};
-
-class View1 : public PianoRoomView {
-  public:
-    explicit View1(Game& g) : PianoRoomView(g, 1) {}
+    explicit View1(Game& g) : RoomView(g, kRoom, 1) {}
 
   protected:
     bool hasSubViews() const override { return true; }
@@ -151,9 +129,9 @@ class View1 : public PianoRoomView {
             return Touch::Acted;
         });
         background(g, 1);
-        key_ = centred(g, "key", 160, 380, 60, 60);
+        key_ = objectAt(g, "key", 160, 380, 60, 60);
         pickKey(key_, keyID_statue, "word_stage11_15");
-        key_->visible = counter(s, 5) == 1 && s.key_flag[keyID_statue] == 0;
+        key_->visible = step(5) == 1 && s.key_flag[keyID_statue] == 0;
     }
 
     Touch middle(double x, double y) {
@@ -180,20 +158,20 @@ class View1 : public PianoRoomView {
             return Touch::Acted;
         });
         background(g, 2);
-        auto strip = centred(g, "note_" + lang(s), 160, 205, 320, 40);
+        auto strip = objectAt(g, "note_" + lang(s), 160, 205, 320, 40);
         onTap(strip, saying("word_stage11_1_2"));
         for (int n = 1; n <= 7; ++n)
             key(g, n, 45.0 * n - 20.5, 305, 45, 170, static_cast<Note>(n - 1));
         const double black_x[5] = {47, 92, 182, 227, 272};
         for (int n = 8; n <= 12; ++n) key(g, n, black_x[n - 8], 270, 20, 100, Black);
-        centred(g, "blood", 210, 350, 220, 80);
-        score_ = centred(g, "score_2", 160, 135, 320, 90);
+        objectAt(g, "blood", 210, 350, 220, 80);
+        score_ = objectAt(g, "score_2", 160, 135, 320, 90);
         score_->visible = s.item_flag[kScore] == 2;
-        if (counter(s, 3) < 2) centred(g, "hand", 200, 316, 180, 190);
+        if (step(3) < 2) objectAt(g, "hand", 200, 316, 180, 190);
     }
 
     void key(eng::Group& g, int n, double cx, double cy, double w, double h, Note note) {
-        const std::string base = obj("kenban/" + std::to_string(n));
+        const std::string base = picture("kenban/" + std::to_string(n));
         auto spec = eng::ButtonSpec::picture(base + "_OFF.png", base + "_ON.png", w, h,
                                              "kenban" + std::to_string(n));
         auto b = eng::Button::make(engine(), &g, spec, cx, cy);
@@ -207,33 +185,33 @@ class View1 : public PianoRoomView {
 
     void press(Note note, Note sound) {
         auto& s = st();
-        if (note == C && counter(s, 2) < 1) {
+        if (note == C && step(2) < 1) {
             say("word_stage11_2_1");
             return;
         }
-        if (note == G && counter(s, 3) < 2) {
+        if (note == G && step(3) < 2) {
             say("word_stage11_2_2");
             return;
         }
         game.playSounds(kNoteSE[sound], "SE");
         switch (melodies_.play(note)) {
             case 1:
-                if (counter(s, 1) != 0) break;
-                counter(s, 1) = 1;
+                if (step(1) != 0) break;
+                step(1) = 1;
                 game.playSounds(hikizuriSE, "SE");
                 say("word_stage11_12_1");
                 game.store->SAVE_STEP(1);
                 break;
             case 2:
-                if (counter(s, 3) != 0) break;
-                counter(s, 3) = 1;
+                if (step(3) != 0) break;
+                step(3) = 1;
                 game.playSounds(hikizuriSE, "SE");
                 say("word_stage11_12_2");
                 game.store->SAVE_STEP(3);
                 break;
             case 3:
-                if (s.key_flag[keyID_statue] != 0 || counter(s, 5) != 0) break;
-                counter(s, 5) = 1;
+                if (s.key_flag[keyID_statue] != 0 || step(5) != 0) break;
+                step(5) = 1;
                 game.playSounds(dropSE, "SE");
                 say("word_stage11_12_3");
                 game.store->SAVE_STEP(5);
@@ -265,9 +243,9 @@ class View1 : public PianoRoomView {
             say(e.x >= 130 && e.x <= 190 && e.y >= 360 ? "word_stage11_14" : "word_stage11_3_3");
             return true;
         };
-        centred(g, "pass_" + lang(s), 160, 385, 60, 50);
+        objectAt(g, "pass_" + lang(s), 160, 385, 60, 50);
         if (s.item_flag[kEmblem] == 0) {
-            auto emblem = centred(g, "emblem_2", 130, 200, 60, 60);
+            auto emblem = objectAt(g, "emblem_2", 130, 200, 60, 60);
             std::weak_ptr<eng::Image> w = emblem;
             onTap(emblem, [this, w] {
                 auto p = w.lock();
@@ -296,7 +274,7 @@ class View1 : public PianoRoomView {
         trap_survived_ = settledForm(st().chara_flag) != 1;
         game.getItem(kEmblem, false);
         if (!trap_survived_) return;
-        counter(st(), 2) = 1;
+        step(2) = 1;
         game.store->saveItemAndStep(kEmblem, 2);
     }
 
@@ -335,9 +313,9 @@ constexpr const char* kNoteNames[2][7] = {{"C", "D", "E", "F", "G", "A", "B"},
                                           {"ド", "レ", "ミ", "ﾌｧ", "ソ", "ラ", "シ"}};
 constexpr std::array<int, 4> kBoxCode{3, 4, 6, 7};  // E F A B
 
-class View2 : public PianoRoomView {
+class View2 : public RoomView {
   public:
-    explicit View2(Game& g) : PianoRoomView(g, 2) {}
+    explicit View2(Game& g) : RoomView(g, kRoom, 2) {}
 
   protected:
     bool hasSubViews() const override { return true; }
@@ -373,7 +351,7 @@ class View2 : public PianoRoomView {
         hotspot(g, {110, 210, 330, 370}, saying("word_stage11_14"));
         background(g, 1);
 
-        slot_ = centred(g, "emblem_1", 160, 160, 60, 60);
+        slot_ = objectAt(g, "emblem_1", 160, 160, 60, 60);
         slot_->alpha = s.item_flag[kEmblem] == 2 ? 1 : 0.1;
         onTap(slot_, [this] {
             emblemSlot();
@@ -381,17 +359,17 @@ class View2 : public PianoRoomView {
         });
 
         // The picture stands aside only when the view is built after melody 2.
-        const bool aside = counter(s, 3) != 0;
-        auto picture = centred(g, "picture", aside ? 220 : 160, 160, 60, 60);
-        onTap(picture, [this, aside] {
+        const bool aside = step(3) != 0;
+        auto painting = objectAt(g, "picture", aside ? 220 : 160, 160, 60, 60);
+        onTap(painting, [this, aside] {
             say(aside ? "word_stage11_8_2" : "word_stage11_8_1");
             return Touch::Acted;
         });
 
-        lift_ = twoFrames(g, obj("lift.png"), 320, 321);
+        lift_ = twoFrames(g, picture("lift.png"), 320, 321);
         lift_->anchor_y = 0;
         lift_->x = 160;
-        lift_->y = bright(s) && counter(s, 1) == 1 ? 90 : -120;
+        lift_->y = bright(s) && step(1) == 1 ? 90 : -120;
         lift_->setSequence(bright(s) ? "2" : "1");
         lift_->on_touch = [this](eng::TouchEvent& e) {
             const double top = lift_->y;
@@ -408,7 +386,7 @@ class View2 : public PianoRoomView {
             say("word_stage11_6_1");
             return;
         }
-        if (counter(s, 1) == 0) {
+        if (step(1) == 0) {
             say("word_stage11_6_2");
             return;
         }
@@ -425,7 +403,7 @@ class View2 : public PianoRoomView {
     void emblemSlot() {
         auto& s = st();
         if (holding(kEmblem)) {
-            counter(s, 3) = 2;
+            step(3) = 2;
             game.playSounds(G_SE, "SE");
             slot_->alpha = 1;
             say("word_stage11_7_1");
@@ -441,9 +419,9 @@ class View2 : public PianoRoomView {
     void buildBox(eng::Group& g) {
         auto& s = st();
         background(g, 2);
-        const bool open = counter(s, 4) == 1;
+        const bool open = step(4) == 1;
         dials_ = open ? kBoxCode : std::array<int, 4>{1, 1, 1, 1};
-        box_ = twoFrames(g, obj("box.png"), 210, 180);
+        box_ = twoFrames(g, picture("box.png"), 210, 180);
         box_->x = 160;
         box_->y = 250;
         box_->setSequence(open ? "2" : "1");
@@ -463,14 +441,14 @@ class View2 : public PianoRoomView {
             t->name = "note" + std::to_string(k + 1);
             names_[k] = t;
         }
-        score_ = centred(g, "score_1", 160, 225, 120, 70);
+        score_ = objectAt(g, "score_1", 160, 225, 120, 70);
         pickItem(score_, kScore, "word_stage11_11");
         score_->visible = open && s.item_flag[kScore] == 0;
     }
 
     void boxTouch(double x, double y) {
         auto& s = st();
-        if (counter(s, 4) == 1) {
+        if (step(4) == 1) {
             say(s.item_flag[kScore] == 0 ? "word_stage11_10_2" : "word_stage11_10_3");
             return;
         }
@@ -484,7 +462,7 @@ class View2 : public PianoRoomView {
         names_[k]->text = kNoteNames[names][dials_[k] - 1];
         if (dials_ != kBoxCode) return;
         game.playSounds(lockSE, "SE");
-        counter(s, 4) = 1;
+        step(4) = 1;
         say("word_stage11_10_2");
         box_->setSequence("2");
         game.store->SAVE_STEP(4);

@@ -19,21 +19,6 @@ constexpr int kBall = 17, kAdditive = 18;
 //                    2 tap closed, tub full; 3 tap running into the plugged tub.
 // step[12][3] panel and heat: 0 panel closed; 1 open, water not hot; 2 dials at the hot setting.
 // step[12][4] box: 0 locked, 1 unlocked.
-int& counter(GameState& s, int k) { return s.step[kRoom][k]; }
-
-std::string obj(const std::string& name) { return "stage12/img/object/" + name + ".png"; }
-
-// A two-frame picture sheet: frame 1 and frame 2 as sequences "1" and "2".
-std::shared_ptr<eng::Sprite> twoFrames(eng::Group& g, const std::string& path, double cx, double cy,
-                                       double w, double h, int frame) {
-    auto s = eng::newSprite(&g, path, w, h, 2, 2);
-    s->name = path;
-    for (int f = 1; f <= 2; ++f) s->sequences[std::to_string(f)] = {{f}, 0, 1};
-    s->x = cx;
-    s->y = cy;
-    s->setSequence(std::to_string(frame));
-    return s;
-}
 
 // ---- view 1: the tap and the mirror ------------------------------------------------------
 
@@ -45,7 +30,6 @@ class View1 : public RoomView {
     bool hasSubViews() const override { return true; }
 
     void build() override {
-        auto& s = st();
         auto& g = sub(1);
         hotspot(g, {130, 170, 150, 410}, saying("word_stage12_3_2"));
         hotspot(g, {190, 250, 370, 410}, saying("word_stage12_3_3"));
@@ -62,31 +46,31 @@ class View1 : public RoomView {
             return Touch::Acted;
         });
         background(g, 1);
-        mirror_ = centred(g, obj("mirror"), 236, 209, 92, 142);
+        mirror_ = centred(g, picture("mirror.png"), 236, 209, 92, 142);
         onTap(mirror_, [this] {
-            if (counter(st(), 1) == 0)
+            if (step(1) == 0)
                 say("word_stage12_2");
             else
                 mirror_->x = mirror_->x == 236 ? 300 : 236;
             return Touch::Acted;
         });
-        auto stopper = centred(g, obj("stopper"), 200, 210, 40, 40);
-        stopper->visible = counter(s, 1) == 0;
+        auto stopper = centred(g, picture("stopper.png"), 200, 210, 40, 40);
+        stopper->visible = step(1) == 0;
         std::weak_ptr<eng::Image> w = stopper;
         onTap(stopper, [this, w] {
             if (++stopper_touches_ == 1) {
                 say("word_stage12_1_1");
                 return Touch::Acted;
             }
-            counter(st(), 1) = 1;
+            step(1) = 1;
             if (auto p = w.lock()) p->visible = false;
             game.playSounds(lockSE, "SE");
             say("word_stage12_1_2");
             game.store->SAVE_STEP(1);
             return Touch::Acted;
         });
-        running_ = centred(g, obj("water_1"), 30, 370, 60, 60);
-        running_->visible = counter(s, 2) == 1 || counter(s, 2) == 3;
+        running_ = centred(g, picture("water_1.png"), 30, 370, 60, 60);
+        running_->visible = step(2) == 1 || step(2) == 3;
         onTap(running_, saying("word_stage12_3_1"));
 
         auto& behind = sub(2);
@@ -99,7 +83,7 @@ class View1 : public RoomView {
   private:
     void tapRule() {
         auto& s = st();
-        int& water = counter(s, 2);
+        int& water = step(2);
         if (water == 0 || water == 2) {
             if (s.item_flag[kBall] >= 2) {
                 water = 3;
@@ -150,10 +134,14 @@ class View2 : public RoomView {
         auto& box = sub(2);
         hotspot(box, {30, 290, 220, 380}, [this] { return boxFront(); });
         background(box, 2);
-        lid_ = twoFrames(box, obj("cover"), 160, 230, 270, 120, 2);
+        lid_ = twoFrames(box, picture("cover.png"), 270, 120);
+        lid_->x = 160;
+        lid_->y = 230;
+        lid_->setSequence("2");
         for (int b = 1; b <= 2; ++b) {
-            auto spec = eng::ButtonSpec::picture(obj("boxBtn_off"), obj("boxBtn_on"), 70, 50,
-                                                 "boxBtn" + std::to_string(b));
+            auto spec =
+                eng::ButtonSpec::picture(picture("boxBtn_off.png"), picture("boxBtn_on.png"), 70,
+                                         50, "boxBtn" + std::to_string(b));
             auto btn = eng::Button::make(engine(), &box, spec, b == 1 ? 110 : 210, 240);
             if (b == 2) btn->xscale = -1;  // the same button, drawn mirrored
             btn->on_release = [this, b](eng::Button&) { press(b); };
@@ -171,7 +159,7 @@ class View2 : public RoomView {
 
   private:
     Touch boxFront() {
-        if (counter(st(), 4) == 0) {
+        if (step(4) == 0) {
             say("word_stage12_11");
             return Touch::Acted;
         }
@@ -183,11 +171,10 @@ class View2 : public RoomView {
 
     // Solution 1, 2, 1, 1, 2, 1: `tracker_` counts the presses of the try that fit so far.
     void press(int b) {
-        auto& s = st();
-        if (counter(s, 4) != 0) return;
+        if (step(4) != 0) return;
         if (b == 1) {
             if (tracker_ == 5) {
-                counter(s, 4) = 1;
+                step(4) = 1;
                 game.playSounds(lockSE, "SE");
                 say("word_stage12_13");
                 game.store->SAVE_STEP(4);
@@ -219,15 +206,17 @@ class View3 : public RoomView {
     bool hasSubViews() const override { return true; }
 
     void build() override {
-        auto& s = st();
         auto& g = sub(1);
         hotspot(g, {190, 240, 310, 360}, [this] {
             openSub(2);
             return Touch::Acted;
         });
         background(g, 1);
-        small_panel_ = centred(g, obj("panel"), 215, counter(s, 3) > 0 ? 315 : 335, 50, 50);
-        auto towel = twoFrames(g, obj("towel"), 100, 275, 100, 110, 1);
+        small_panel_ = centred(g, picture("panel.png"), 215, step(3) > 0 ? 315 : 335, 50, 50);
+        auto towel = twoFrames(g, picture("towel.png"), 100, 110);
+        towel->x = 100;
+        towel->y = 275;
+        towel->setSequence("1");
         std::weak_ptr<eng::Sprite> wt = towel;
         towel->on_touch = [this, wt](eng::TouchEvent& e) {
             auto t = wt.lock();
@@ -243,9 +232,10 @@ class View3 : public RoomView {
         auto& close = sub(2);
         hotspot(close, {70, 250, 180, 220}, saying("word_stage12_10_4"));
         background(close, 2);
-        angles_ = counter(s, 3) == 2 ? kHot : std::array<int, 3>{0, 0, 0};
+        angles_ = step(3) == 2 ? kHot : std::array<int, 3>{0, 0, 0};
         for (size_t i = 0; i < 3; ++i) {
-            auto d = centred(close, obj("dial"), 100 + 60.0 * static_cast<double>(i), 260, 60, 60);
+            auto d = centred(close, picture("dial.png"), 100 + 60.0 * static_cast<double>(i), 260,
+                             60, 60);
             d->name = "dial" + std::to_string(i + 1);
             d->rotation = angles_[i];
             onTap(d, [this, i] {
@@ -256,10 +246,11 @@ class View3 : public RoomView {
         }
         panel_ = eng::newGroup(&close);
         panel_->name = "buttonPanel";
-        panel_->y = counter(s, 3) > 0 ? -200 : 0;
+        panel_->y = step(3) > 0 ? -200 : 0;
         for (int k = 1; k <= 9; ++k) {
-            auto spec = eng::ButtonSpec::picture(obj("panelBtn_off"), obj("panelBtn_on"), 70, 70,
-                                                 "panelBtn" + std::to_string(k));
+            auto spec =
+                eng::ButtonSpec::picture(picture("panelBtn_off.png"), picture("panelBtn_on.png"),
+                                         70, 70, "panelBtn" + std::to_string(k));
             auto b = eng::Button::make(engine(), panel_.get(), spec, 90 + 70.0 * ((k - 1) % 3),
                                        190 + 70.0 * ((k - 1) / 3));
             b->on_release = [this, k](eng::Button&) { press(k); };
@@ -275,9 +266,8 @@ class View3 : public RoomView {
     }
 
     void press(int k) {
-        auto& s = st();
         game.playSounds(setSE, "SE");
-        if (counter(s, 3) != 0) return;
+        if (step(3) != 0) return;
         if (k == kPanelCode[0]) {
             tracker_ = 1;  // a new try, whatever came before
         } else if (tracker_ >= 1 && k == kPanelCode[static_cast<size_t>(tracker_)]) {
@@ -286,7 +276,7 @@ class View3 : public RoomView {
             tracker_ = 0;
         }
         if (tracker_ < 6) return;
-        counter(s, 3) = 1;
+        step(3) = 1;
         game.playSounds(getSE, "SE");
         anim(panel_, eng::TweenTo{.y = -200.0}, 1000);
         small_panel_->y = 315;
@@ -294,20 +284,19 @@ class View3 : public RoomView {
     }
 
     void turn(size_t i) {
-        auto& s = st();
-        if (counter(s, 2) < 2) {
+        if (step(2) < 2) {
             say("word_stage12_10_3");  // no water to heat
             return;
         }
         angles_[i] = (angles_[i] + 45) % 360;
         dials_[i]->rotation = angles_[i];
         if (angles_ == kHot) {
-            counter(s, 3) = 2;
+            step(3) = 2;
             game.playSounds(setSE, "SE");
             say("word_stage12_10_1");
             game.store->SAVE_STEP(3);
-        } else if (counter(s, 3) == 2) {
-            counter(s, 3) = 1;
+        } else if (step(3) == 2) {
+            step(3) = 1;
             game.playSounds(setSE, "SE");
             say("word_stage12_10_2");
             game.store->SAVE_STEP(3);
@@ -339,20 +328,20 @@ class View4 : public RoomView {
         });
         hotspotAt(g, {0, 320, 220, 350}, [this](double x, double y) { return tub(x, y); });
         background(g, 1);
-        ball_ = centred(g, obj("rubber_ball"), 45, 320, 50, 50);
+        ball_ = centred(g, picture("rubber_ball.png"), 45, 320, 50, 50);
         ball_->visible = s.item_flag[kBall] >= 2;
         // Cold water left the additive undissolved; found hot now, it dissolves.
-        if (s.item_flag[kAdditive] == 2 && counter(s, 2) >= 2 && counter(s, 3) >= 2)
+        if (s.item_flag[kAdditive] == 2 && step(2) >= 2 && step(3) >= 2)
             game.lostItem(kAdditive, 3);
-        additive_ = centred(g, obj("bath_additive"), 160, 330, 60, 40);
+        additive_ = centred(g, picture("bath_additive.png"), 160, 330, 60, 40);
         additive_->visible = s.item_flag[kAdditive] == 2;
         onTap(additive_, saying("word_stage12_16"));
         // A full tub counts the tap as closed; this reaches the store with the next save.
-        if (s.item_flag[kBall] == 3) counter(s, 2) = 2;
-        water_ = centred(g, obj("water_4"), 160, 285, 320, 130);
-        water_->visible = counter(s, 2) >= 2;
-        auto steam = centred(g, obj("steam"), 160, 250.5, 320, 321);
-        steam->visible = water_->visible && counter(s, 3) >= 2;
+        if (s.item_flag[kBall] == 3) step(2) = 2;
+        water_ = centred(g, picture("water_4.png"), 160, 285, 320, 130);
+        water_->visible = step(2) >= 2;
+        auto steam = centred(g, picture("steam.png"), 160, 250.5, 320, 321);
+        steam->visible = water_->visible && step(3) >= 2;
         key_ = centred(g, "img/item/key.png", 160, 330, 30, 30);
         pickKey(key_, keyID_dining, "word_stage12_17_2");
         auto take = key_->on_touch;
@@ -384,7 +373,7 @@ class View4 : public RoomView {
                 return Touch::Acted;
             }
             say("word_stage12_15_1");
-            if (counter(s, 3) < 2) {
+            if (step(3) < 2) {
                 game.lostItem(kAdditive, 2);
                 additive_->visible = true;
             } else {
@@ -400,11 +389,11 @@ class View4 : public RoomView {
             }
             say("word_stage12_8_1");
             ball_->visible = true;
-            if (counter(s, 2) == 0) {
+            if (step(2) == 0) {
                 game.lostItem(kBall, 2);
             } else {
                 // The tap runs: the plugged tub fills at once.
-                counter(s, 2) = 3;
+                step(2) = 3;
                 game.lostItem(kBall, 3);
                 water_->visible = true;
                 game.store->SAVE_STEP(2);
@@ -415,7 +404,7 @@ class View4 : public RoomView {
             say("word_stage12_8_3");
         else if (!water_->visible)
             say("word_stage12_7_1");
-        else if (counter(s, 3) != 2)
+        else if (step(3) != 2)
             say("word_stage12_7_2");
         else
             say("word_stage12_7_3");

@@ -26,7 +26,6 @@ class MusicBoxView : public RoomView {
     MusicBoxView(Game& g, int view) : RoomView(g, kRoom, view) {}
 
   protected:
-    int& step(int k) { return st().step[kRoom][k]; }
     int item(int n) { return st().item_flag[n]; }
     // Pictures only: the room's light level stays 0.
     bool lightOn() { return step(kMoon) == kRight || item(kLongRod) == kInSlot; }
@@ -39,9 +38,7 @@ class MusicBoxView : public RoomView {
     }
 
     // Once the box has played, its tune is the room's music.
-    int roomMusic() const override {
-        return game.state.step[kRoom][kMusic] == 1 ? musicboxBGM : stageBGM;
-    }
+    int roomMusic() const override { return step(kMusic) == 1 ? musicboxBGM : stageBGM; }
 };
 
 // ---- view 1: the painting and its moon -------------------------------------------------------

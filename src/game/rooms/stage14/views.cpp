@@ -17,7 +17,6 @@ constexpr int kCrystal = 16, kFlame = 8, kPassItem = 7, kScrewdriver = 9, kMemo 
 
 // step[14][1] candle patterns (bits: 1 left door, 2 right door); [2] switches on as a set
 // number; [3] picture 0 hanging, 1 slides, 2 cover off; [4] card lock; [5] pass picture.
-int& counter(GameState& s, int k) { return s.step[kRoom][k]; }
 bool dark(const GameState& s) { return s.brifhtLevel_stage[kRoom] == 0; }
 
 // The set number of step[14][2] and the bit set it stands for (switch n is bit n - 1).
@@ -36,15 +35,6 @@ bool switchOn(const GameState& s, int n) {
 // light keeps them; coming from the hall puts them out. Kept in memory only, one list per game,
 // empty until the first view makes it.
 using Candles = std::optional<std::array<int, 5>>;
-
-std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& name, double cx, double cy,
-                                    double w, double h) {
-    auto i = eng::newImage(&g, "stage14/img/object/" + name + ".png", w, h);
-    i->name = name;
-    i->x = cx;
-    i->y = cy;
-    return i;
-}
 
 // A picture that answers on "ended" and lets no phase of the touch reach what lies beneath.
 void keepTouch(const std::shared_ptr<eng::DisplayObject>& o,
@@ -67,7 +57,7 @@ class Room14View : public RoomView {
     }
 
     std::shared_ptr<eng::Sprite> crystalSwitch(eng::Group& g, int n, double cx, double cy) {
-        auto s = eng::newSprite(&g, "stage14/img/object/crystal_switch.png", 60, 140, 2, 2);
+        auto s = eng::newSprite(&g, picture("crystal_switch.png"), 60, 140, 2, 2);
         s->name = "switch" + std::to_string(n);
         s->sequences["off"] = {{1}, 0, 1};
         s->sequences["on"] = {{2}, 0, 1};
@@ -80,7 +70,7 @@ class Room14View : public RoomView {
                 say("word_stage14_6_2");
                 return Touch::Acted;
             }
-            int& v = counter(st(), 2);
+            int& v = step(2);
             v = setNumber(kSetBits[v >= 0 && v < 8 ? v : 0] | (1 << (n - 1)));
             game.playSounds(getSE, "SE");
             if (auto p = w.lock()) p->setSequence("on");
@@ -121,7 +111,7 @@ class View1 : public Room14View {
         });
         background(v, 1);
         for (int c : {1, 3, 2}) {
-            auto cushion = centred(v, "cushion_" + std::to_string(c), 20 + 70.0 * c, 340, 90, 60);
+            auto cushion = objectAt(v, "cushion_" + std::to_string(c), 20 + 70.0 * c, 340, 90, 60);
             std::weak_ptr<eng::Image> w = cushion;
             onTap(cushion, [w] {
                 if (auto p = w.lock()) p->y = p->y == 340 ? 300 : 340;
@@ -131,7 +121,7 @@ class View1 : public Room14View {
         const bool in_dark = dark(st());
         for (size_t i = 0; i < 5; ++i) {
             const int look = in_dark ? kPatternB[i] : 1;
-            flames_[i] = centred(v, "fire_" + std::to_string(look), kFlameX[i], 205, 90, 90);
+            flames_[i] = objectAt(v, "fire_" + std::to_string(look), kFlameX[i], 205, 90, 90);
             flames_[i]->name = "flame" + std::to_string(i + 1);
             flames_[i]->visible = (*list)[i] == 1;
         }
@@ -154,7 +144,7 @@ class View1 : public Room14View {
         } else {
             say("word_stage14_2_3");
         }
-        int& p = counter(st(), 1);
+        int& p = step(1);
         auto is = [&](const int(&pat)[5]) {
             for (size_t k = 0; k < 5; ++k)
                 if (list[k] != pat[k]) return false;
@@ -200,14 +190,14 @@ class View2 : public Room14View {
 
         auto& left = sub(2);
         background(left, 2);
-        memoSpot(centred(left, "memo", 160, 380, 60, 60), kMemo);
+        memoSpot(objectAt(left, "memo", 160, 380, 60, 60), kMemo);
         crystalSwitch(left, 3, 160, 186);
 
         auto& right = sub(3);
         hotspot(right, {70, 190, 140, 260}, [this] { return passPicture(); });
         hotspot(right, {260, 320, 190, 350}, saying("word_stage14_8"));
         background(right, 3);
-        pass_ = centred(right, "picture_pass", 124, 190, 100, 60);
+        pass_ = objectAt(right, "picture_pass", 124, 190, 100, 60);
         showPass();
         crystalSwitch(right, 2, 140, 330);
 
@@ -216,12 +206,12 @@ class View2 : public Room14View {
         background(middle, 4);
         for (size_t i = 0; i < 3; ++i)
             frames_[i] =
-                centred(middle, "crystal_frame_" + std::to_string(i + 1), 160, 250, 140, 130);
+                objectAt(middle, "crystal_frame_" + std::to_string(i + 1), 160, 250, 140, 130);
         showFrames();
-        crystal_ = centred(middle, "crystal", 160, 250, 140, 130);
+        crystal_ = objectAt(middle, "crystal", 160, 250, 140, 130);
         crystal_->visible = s.item_flag[kCrystal] == 0;
         onTap(crystal_, [this] {
-            if (counter(st(), 2) < 7) {
+            if (step(2) < 7) {
                 say("word_stage9_15");
                 return Touch::Acted;
             }
@@ -233,9 +223,9 @@ class View2 : public Room14View {
         });
         const double kCard[4][2] = {{160, 160}, {250, 250}, {160, 334}, {70, 250}};
         for (int b = 1; b <= 4; ++b) {
-            const std::string name = "stage14/img/object/trumpBtn_" + std::to_string(b);
-            auto spec = eng::ButtonSpec::picture(name + "_off.png", name + "_on.png", 60, 60,
-                                                 "trumpBtn_" + std::to_string(b));
+            const std::string name = "trumpBtn_" + std::to_string(b);
+            auto spec = eng::ButtonSpec::picture(picture(name + "_off.png"),
+                                                 picture(name + "_on.png"), 60, 60, name);
             auto btn = eng::Button::make(engine(), &middle, spec, kCard[b - 1][0], kCard[b - 1][1]);
             btn->on_release = [this, b](eng::Button&) { card(b); };
         }
@@ -246,7 +236,7 @@ class View2 : public Room14View {
 
   private:
     Touch door(int bit, int sub_view) {
-        if (counter(st(), 1) & bit) {
+        if (step(1) & bit) {
             openSub(sub_view);
         } else {
             game.playSounds(gatyaSE, "SE");
@@ -255,14 +245,14 @@ class View2 : public Room14View {
         return Touch::Acted;
     }
 
-    void showPass() { pass_->alpha = counter(st(), 5) == 0 ? 0 : dark(st()) ? 1 : 0.05; }
+    void showPass() { pass_->alpha = step(5) == 0 ? 0 : dark(st()) ? 1 : 0.05; }
 
     Touch passPicture() {
         auto& s = st();
-        if (counter(s, 5) != 0) {
+        if (step(5) != 0) {
             say(dark(s) ? "word_stage14_7_3" : "word_stage14_7_4");
         } else if (holding(kPassItem)) {
-            counter(s, 5) = 1;
+            step(5) = 1;
             say("word_stage14_7_2");
             game.store->SAVE_STEP(5);
             showPass();
@@ -281,7 +271,7 @@ class View2 : public Room14View {
     // Right, left, top, bottom, top (buttons 2, 4, 1, 3, 1); button 2 always starts again.
     void card(int b) {
         game.playSounds(setSE, "SE");
-        if (counter(st(), 4) != 0) return;
+        if (step(4) != 0) return;
         if (b == 2)
             tracker_ = 1;
         else if ((b == 4 && tracker_ == 1) || (b == 1 && tracker_ == 2) ||
@@ -290,7 +280,7 @@ class View2 : public Room14View {
         if (tracker_ != 5) return;
         game.playSounds(getSE, "SE");
         say("word_stage9_3");
-        counter(st(), 4) = 1;
+        step(4) = 1;
         game.store->SAVE_STEP(4);
     }
 
@@ -323,8 +313,8 @@ class View3 : public Room14View {
             return Touch::Acted;
         });
         background(front, 1);
-        lattice_ = centred(front, "lattice", 90, 235, 60, 90);
-        lattice_->visible = counter(st(), 4) == 0;
+        lattice_ = objectAt(front, "lattice", 90, 235, 60, 90);
+        lattice_->visible = step(4) == 0;
         auto& zoom = sub(2);
         hotspot(zoom, {115, 205, 210, 300}, saying("word_stage14_1"));
         background(zoom, 2);
@@ -360,7 +350,7 @@ class View3 : public Room14View {
 
     void lightSwitch() {
         auto& s = st();
-        if (counter(s, 4) == 0) {
+        if (step(4) == 0) {
             say("word_stage14_4_1");
             return;
         }
@@ -395,14 +385,13 @@ class View4 : public Room14View {
     bool hasSubViews() const override { return true; }
 
     void build() override {
-        auto& s = st();
         auto& front = sub(1);
         hotspot(front, {183, 233, 360, 410}, saying("word_stage14_1"));
         hotspot(front, {40, 100, 305, 355}, [this] { return open(2); });
         hotspot(front, {120, 200, 150, 230}, [this] { return open(3); });
         background(front, 1);
-        removed_ = centred(front, "cover_2", 160, 366, 60, 90);
-        removed_->visible = counter(s, 3) == 2;
+        removed_ = objectAt(front, "cover_2", 160, 366, 60, 90);
+        removed_->visible = step(3) == 2;
         onTap(removed_, saying("word_stage14_13"));
 
         auto& left = sub(2);
@@ -416,11 +405,11 @@ class View4 : public Room14View {
         });
         background(pic, 3);
         crystalSwitch(pic, 1, 160, kPictureY);
-        if (counter(s, 3) < 2) {
-            cover_ = centred(pic, "cover", 160, kPictureY, 220, 210);
+        if (step(3) < 2) {
+            cover_ = objectAt(pic, "cover", 160, kPictureY, 220, 210);
             keepTouch(cover_, [this](double, double) { coverTouch(); });
         }
-        picture_ = centred(pic, "picture", kHang, kPictureY, 220, 210);
+        picture_ = objectAt(pic, "picture", kHang, kPictureY, 220, 210);
         keepTouch(picture_, [this](double x, double y) { pictureTouch(x, y); });
         veil();
     }
@@ -451,13 +440,12 @@ class View4 : public Room14View {
     }
 
     void pictureTouch(double x, double y) {
-        auto& s = st();
         const bool hanging = picture_->x > 0;  // a shake keeps it near its place
         if (x <= picture_->x - 60 && y <= kPictureY - 60) {
             say("word_stage14_1");
             return;
         }
-        if (counter(s, 3) >= 1) {
+        if (step(3) >= 1) {
             if (hanging) {
                 game.playSounds(hikizuri2SE, "SE");
                 slideAside();
@@ -490,7 +478,7 @@ class View4 : public Room14View {
 
     // Right, left, right, bottom, right, top, left.
     void solved() {
-        counter(st(), 3) = 1;
+        step(3) = 1;
         game.playSounds(getSE, "SE");
         slideAside();
         say("word_stage14_11_2");
@@ -499,10 +487,10 @@ class View4 : public Room14View {
 
     void coverTouch() {
         auto& s = st();
-        if (counter(s, 3) != 1 || !cover_->visible) return;
+        if (step(3) != 1 || !cover_->visible) return;
         if (holding(kScrewdriver)) {
             game.playSounds(okuSE, "SE");
-            counter(s, 3) = 2;
+            step(3) = 2;
             cover_->visible = false;
             say("word_stage14_10_1");
             game.store->SAVE_STEP(3);
@@ -521,18 +509,12 @@ class View4 : public Room14View {
         // the store page; only the line needs the view on screen.
         std::weak_ptr<eng::Group> alive = viewPtr();
         Game& g = game;
-        engine().alerts.show("", g.getString("alert_app_2"),
-                             {g.getString("OK"), g.getString("Cancel")},
-                             [this, &g, alive](const eng::AlertResult& a) {
-                                 g.maskHide();
-                                 if (!a.dismissed && a.index == 1) {
-                                     g.openStorePage(g.options.more_apps_page);
-                                     return;
-                                 }
-                                 if (alive.expired() || g.engine.scenes.current() != sceneName())
-                                     return;
-                                 if (!a.dismissed && a.index == 2) say("word_stage14_12");
-                             });
+        rooms::confirm(
+            g, "alert_app_2", [&g] { g.openStorePage(g.options.more_apps_page); },
+            [this, &g, alive] {
+                if (alive.expired() || g.engine.scenes.current() != sceneName()) return;
+                say("word_stage14_12");
+            });
     }
 
     std::shared_ptr<eng::Image> removed_, cover_, picture_;

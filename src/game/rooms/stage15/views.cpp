@@ -17,7 +17,6 @@ constexpr int kKnob = 21, kPaper = 22, kKnife = 23, kFlame = 8;
 
 // step[15][1] horn: 0 in place, 1 moved. step[15][2]: 0, 1 dials set, 2 wall set.
 // step[15][3] candle: 0 out, 1 lit.
-int& counter(GameState& s, int k) { return s.step[kRoom][k]; }
 
 int conditionsHeld(const GameState& s) {
     return (s.step[kRoom][1] == 1) + (s.step[kRoom][2] == 2) + (s.step[kRoom][3] == 1) +
@@ -28,8 +27,6 @@ bool allHold(const GameState& s) { return conditionsHeld(s) == 5; }
 bool strictlyIn(double x, double y, double x0, double x1, double y0, double y1) {
     return x > x0 && x < x1 && y > y0 && y < y1;
 }
-
-std::string obj(const std::string& name) { return "stage15/img/object/" + name; }
 
 std::shared_ptr<eng::Image> bandPicture(eng::Group& g, const std::string& path) {
     auto i = eng::newImage(&g, path, 320, 321);
@@ -50,11 +47,11 @@ class Cells {
         for (int c = 1; c <= 12; ++c) {
             const double x = c <= 6 ? 140 : 180, y = 110 + 40.0 * ((c - 1) % 6 + 1);
             auto& cell = cell_[static_cast<size_t>(c - 1)];
-            cell.base = centred(*group_, obj("panel_2.jpg"), x, y, 40, 40);
-            cell.top = centred(*group_, obj("panel_1.jpg"), x, y, 40, 40);
+            cell.base = centred(*group_, objectPicture(kRoom, "panel_2.jpg"), x, y, 40, 40);
+            cell.top = centred(*group_, objectPicture(kRoom, "panel_1.jpg"), x, y, 40, 40);
             cell.top->name = "top" + std::to_string(c);
             if (hasSet(c)) {
-                cell.set = centred(*group_, obj("panel_3.jpg"), x, y, 40, 40);
+                cell.set = centred(*group_, objectPicture(kRoom, "panel_3.jpg"), x, y, 40, 40);
                 cell.set->name = "set" + std::to_string(c);
                 cell.set->visible = false;
             }
@@ -121,21 +118,21 @@ class View1 : public RoomView {
             hotspot(main, {x0, x0 + 60, 120, 180}, saying("word_stage15_9"));
         hotspot(main, {135, 185, 160, 220}, [this] { return niche(); });
         background(main, 1);
-        knife_ = centred(main, obj("knife.png"), 160, 190, 50, 60);
+        knife_ = centred(main, picture("knife.png"), 160, 190, 50, 60);
         knife_->visible = s.item_flag[kKnife] == 0;
-        cover_ = centred(main, obj("cover.png"), 160, allHold(s) ? 110 : 190, 60, 120);
+        cover_ = centred(main, picture("cover.png"), 160, allHold(s) ? 110 : 190, 60, 120);
         onTap(cover_, saying("word_stage15_8"));
         bandPicture(main, "stage15/img/bg/bg_1_1.png");  // the wall in front of the niche
-        paper_ = centred(main, obj("paper.png"), 105, 210, 70, 80);
+        paper_ = centred(main, picture("paper.png"), 105, 210, 70, 80);
         paper_->visible = s.item_flag[kPaper] == 0;
         onTap(paper_, [this] {
             openSub(2);
             return Touch::Acted;
         });
-        horn_ = centred(main, obj("horn.png"), 125, 260, 50, 60);
-        horn_->visible = counter(s, 1) == 0;
+        horn_ = centred(main, picture("horn.png"), 125, 260, 50, 60);
+        horn_->visible = step(1) == 0;
         onTap(horn_, [this] { return horn(); });
-        progress_ = eng::newSprite(&main, obj("step_mark.png"), 130, 70, 1, 5);
+        progress_ = eng::newSprite(&main, picture("step_mark.png"), 130, 70, 1, 5);
         progress_->name = "step_mark";
         for (int f = 1; f <= 5; ++f) progress_->sequences[std::to_string(f)] = {{f}, 0, 1};
         progress_->x = 160;
@@ -191,7 +188,7 @@ class View1 : public RoomView {
         game.playSounds(zureSE, "SE");
         say("word_stage15_5_3");
         horn_->visible = false;
-        counter(st(), 1) = 1;
+        step(1) = 1;
         game.store->SAVE_STEP(1);
         if (maybeRaiseCover()) {
             game.playSounds(getSE, "SE");
@@ -260,12 +257,12 @@ class View2 : public RoomView {
         background(main, 1);
         background(sub(2), 2);
         cells_ = std::make_unique<Cells>(view());
-        if (counter(st(), 2) == 2) cells_->showSet();
+        if (step(2) == 2) cells_->showSet();
         cells_->onCell([this](int c) { return cell(c); });
     }
 
     void onDown() override {
-        if (counter(st(), 2) < 2) game.playSounds(missSE, "SE");
+        if (step(2) < 2) game.playSounds(missSE, "SE");
         cells_->small(true);
         closeSub();
     }
@@ -274,16 +271,16 @@ class View2 : public RoomView {
     Touch cell(int c) {
         if (shownSub() != 2) return Touch::Pass;
         auto& s = st();
-        if (counter(s, 2) == 2) {
+        if (step(2) == 2) {
             say("word_stage15_13_2");
             return Touch::Acted;
         }
         game.playSounds(setSE, "SE");
         auto& top = cells_->top(c);
         top.visible = !top.visible;
-        if (counter(s, 2) == 1 && patternSet()) {
+        if (step(2) == 1 && patternSet()) {
             game.playSounds(getSE, "SE");
-            counter(s, 2) = 2;
+            step(2) = 2;
             game.store->SAVE_STEP(2);
             cells_->showSet();
             say(allHold(s) ? "word_stage15_14_2" : "word_stage15_13_1");
@@ -314,7 +311,7 @@ class View3 : public RoomView {
         });
         hotspot(view(), {110, 170, 270, 330}, [this] { return knob(); });
         background(view(), 1);
-        knob_ = centred(view(), obj("knob.png"), 140, 300, 60, 60);
+        knob_ = centred(view(), picture("knob.png"), 140, 300, 60, 60);
         knob_->visible = st().item_flag[kKnob] == 0;
         onTap(knob_, [this] { return knob(); });
     }
@@ -357,10 +354,9 @@ class View4 : public RoomView {
 
   protected:
     bool hasSubViews() const override { return true; }
-    int firstSub() const override { return game.state.step[kRoom][3] == 1 ? 3 : 1; }
+    int firstSub() const override { return step(3) == 1 ? 3 : 1; }
 
     void build() override {
-        auto& s = st();
         // The spots lie under every sub-view and act only outside the close-up.
         auto outside = [this](std::function<void()> fn) {
             return [this, fn] {
@@ -380,21 +376,21 @@ class View4 : public RoomView {
         bandPicture(sub(3), "stage15/img/bg/bg_2_1.jpg");
         cells_ = std::make_unique<Cells>(view());
         for (int c = 1; c <= 12; ++c) {
-            if (counter(s, 2) == 2) cells_->top(c).path = obj("panel_3.jpg");
+            if (step(2) == 2) cells_->top(c).path = picture("panel_3.jpg");
             if (auto* set = cells_->set(c)) set->visible = false;
         }
-        if (counter(s, 2) >= 1) reflect();
+        if (step(2) >= 1) reflect();
         cells_->onCell([this](int) {
             if (shownSub() != 2) return Touch::Pass;
-            if (counter(st(), 2) >= 1) say("word_stage15_12");
+            if (step(2) >= 1) say("word_stage15_12");
             return Touch::Acted;
         });
-        if (counter(s, 2) == 0) makeDials();
+        if (step(2) == 0) makeDials();
     }
 
     void onDown() override {
         cells_->small(true);
-        showSub(counter(st(), 3) == 1 ? 3 : 1);
+        showSub(step(3) == 1 ? 3 : 1);
         downButton()->visible = false;
         game.visible_leftBtn_rightBtn(true, true);
     }
@@ -428,7 +424,7 @@ class View4 : public RoomView {
         dial_[i]->setRenewNumber(digits_[i]);
         if (digits_ != std::array<int, 3>{2, 7, 4}) return;
         game.playSounds(getSE, "SE");
-        counter(st(), 2) = 1;
+        step(2) = 1;
         say("word_stage15_11");
         reflect();
         for (size_t k = 0; k < 3; ++k) dial_[k]->group().visible = pads_[k]->visible = false;
@@ -437,7 +433,7 @@ class View4 : public RoomView {
 
     void candle() {
         auto& s = st();
-        if (counter(s, 3) == 1) {
+        if (step(3) == 1) {
             say("word_stage15_9");
             return;
         }
@@ -445,7 +441,7 @@ class View4 : public RoomView {
             say("word_stage15_10_2");
             return;
         }
-        counter(s, 3) = 1;
+        step(3) = 1;
         game.playSounds(fireSE, "SE");
         showSub(3);
         game.store->SAVE_STEP(3);

@@ -7,15 +7,15 @@
 namespace ostrel::rooms::stage16 {
 
 Lid makeLid(eng::Group& g, int open) {
-    const std::string obj = "stage16/img/object/";
     Lid l;
-    l.cover = eng::newImage(&g, obj + "coffin_cover_" + std::to_string(open) + ".png",
-                            open == 1 ? 150 : 130, 321);
+    l.cover =
+        eng::newImage(&g, objectPicture(kRoom, "coffin_cover_" + std::to_string(open) + ".png"),
+                      open == 1 ? 150 : 130, 321);
     l.cover->anchor_x = l.cover->anchor_y = 0;
     l.cover->x = open == 1 ? 85 : 170;
     l.cover->y = 90;
     l.cover->name = "coffin_cover_" + std::to_string(open);
-    const std::string sheet = obj + "hint_num_" + std::to_string(open) + ".png";
+    const std::string sheet = objectPicture(kRoom, "hint_num_" + std::to_string(open) + ".png");
     l.number = open == 1 ? eng::newSprite(&g, sheet, 85, 110, 3, 6)
                          : eng::newSprite(&g, sheet, 70, 110, 3, 6);
     for (int k = 1; k <= 6; ++k) l.number->sequences[std::to_string(k)] = {{k}, 0, 1};

@@ -17,7 +17,7 @@ class View3 : public RoomView {
 
     // Fire layer n (2..4): each larger and lower than the last, every other one mirrored.
     std::shared_ptr<eng::Image> addLayer(int n, double alpha) {
-        auto f = eng::newImage(layers_.get(), "stage16/img/object/fire_2.png", 320, 321);
+        auto f = eng::newImage(layers_.get(), picture("fire_2.png"), 320, 321);
         const double scale = 1 + 0.2 * (n - 2);
         f->anchor_x = 0.5;
         f->anchor_y = 0;
@@ -45,7 +45,7 @@ class View3 : public RoomView {
         lit->visible = light(st()) >= 1;
         layers_ = eng::newGroup(&v);
         lightOverlays(v, true, true);
-        const int count = counter(st(), 3);
+        const int count = step(3);
         if (count < 2) return;
         for (int n = 2; n <= std::min(count, 4); ++n) addLayer(n, 1);
         fire_.arrive();
@@ -67,11 +67,11 @@ class View3 : public RoomView {
 
 }  // namespace
 
-bool Fire::burning() const { return g_.state.step[kRoom][3] != 0; }
+bool Fire::burning() const { return beats() != 0; }
 
 void Fire::open() {
     auto& s = g_.state;
-    const int count = ++counter(s, 3);
+    const int count = ++beats();
     if (count == 1) {
         g_.timed_event_running = true;
         g_.playSounds(fireSE, "SE");
@@ -90,9 +90,8 @@ void Fire::open() {
 }
 
 void Fire::arrive() {
-    auto& s = g_.state;
     g_.wordOpen(g_.getString("word_stage16_8_2"), 1);
-    if (counter(s, 3) == 2) {
+    if (beats() == 2) {
         g_.stopSounds(stageBGM, "BGM");
         g_.playSounds(kisyuBGM, "BGM", -1);
     } else {
@@ -103,7 +102,7 @@ void Fire::arrive() {
 
 void Fire::step() {
     auto& s = g_.state;
-    int& count = counter(s, 3);
+    int& count = beats();
     // A fade that ends after the fire is over (room 17 reached) finds nothing to do.
     if (s.stage != kRoom || count < 2 || count > 5) return;
     ++count;
@@ -115,7 +114,7 @@ void Fire::step() {
     // its clock must not depend on a view still holding the layer.
     eng::ObjPtr& faded = fading_;
     if (count == 5) {
-        fire_3_ = eng::newImage(&g_.engine.topLayer(), "stage10/img/object/fire.jpg", 320, 480);
+        fire_3_ = eng::newImage(&g_.engine.topLayer(), objectPicture(10, "fire.jpg"), 320, 480);
         fire_3_->anchor_x = fire_3_->anchor_y = 0;
         fire_3_->alpha = 0;
         fire_3_->name = "fire_3";
@@ -124,7 +123,7 @@ void Fire::step() {
         faded = v3->addLayer(count, 0);
     } else {
         // No view 3 to show it in: an unseen layer keeps the time only.
-        faded = eng::newImage(nullptr, "stage16/img/object/fire_2.png", 320, 321);
+        faded = eng::newImage(nullptr, objectPicture(kRoom, "fire_2.png"), 320, 321);
     }
     fade_ = g_.engine.tweens.to(faded, eng::TweenTo{.alpha = 1}, kFade, 0, [this] {
         fade_ = {};
@@ -134,19 +133,14 @@ void Fire::step() {
 }
 
 void Fire::askPassage() {
-    alert_ = g_.engine.alerts.show("", g_.getString("word_stage16_4_3"),
-                                   {g_.getString("OK"), g_.getString("Cancel")},
-                                   [this](const eng::AlertResult& a) {
-                                       alert_ = {};
-                                       g_.maskHide();
-                                       if (!a.dismissed && a.index == 1) pass();
-                                   });
+    // Nobody's: the fire, not the view, decides when it goes.
+    alert_ = confirm(g_, "word_stage16_4_3", [this] { pass(); });
 }
 
 void Fire::pass() {
     auto& s = g_.state;
     stopFade();
-    counter(s, 3) = 0;
+    beats() = 0;
     s.brifhtLevel_stage[kRoom] = 1;
     g_.timed_event_running = false;
     removeFullFire();
@@ -164,7 +158,7 @@ void Fire::end() {
     if (alert_ && g_.engine.alerts.isOpen(alert_)) g_.engine.alerts.dismiss(alert_);
     alert_ = {};
     stopFade();
-    counter(g_.state, 3) = 0;
+    beats() = 0;
     g_.state.brifhtLevel_stage[kRoom] = 1;
     removeFullFire();
     g_.gameOver(5);

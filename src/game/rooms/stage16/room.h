@@ -12,9 +12,12 @@ namespace ostrel::rooms::stage16 {
 constexpr int kRoom = 16;
 constexpr int kMemo = 9;
 
-inline int& counter(GameState& s, int k) { return s.step[kRoom][k]; }
 inline int light(const GameState& s) { return s.brifhtLevel_stage[kRoom]; }
 inline bool puzzleSolved(const GameState& s) { return s.step[kRoom][1] == 1; }
+
+// The sliding puzzle's "Hint" and "Reset" buttons: their width, and their labels' size, which
+// leaves the labels this margin at each side.
+constexpr double kPuzzleButtonW = 50, kPuzzleLabelSize = 13, kPuzzleLabelMargin = 6;
 
 // A lid of a coffin close-up with its number: the closed lid or the open one, and the frame of
 // the number sheet each carries.
@@ -37,6 +40,7 @@ class Fire {
     bool burning() const;
 
   private:
+    int& beats() const { return g_.state.step[kRoom][3]; }
     void pass();  // "OK" at the gate: into room 17
     void end();   // the fire wins
     void stopFade();

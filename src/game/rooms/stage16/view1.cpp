@@ -10,6 +10,8 @@ namespace ostrel::rooms::stage16 {
 namespace {
 
 constexpr int kGap = 13;
+// The dark rim around a tile's number, as the story text has: it reads on every piece.
+constexpr eng::Color kNumberRim{0, 0, 0, 0.8f};
 // The cells the grid's answer fills, in the order the digits 1..6 go.
 constexpr std::array<int, 6> kAnswerCells{1, 3, 7, 5, 6, 8};
 
@@ -132,7 +134,7 @@ class View1 : public RoomView {
         auto& s = st();
         if (s.chara_flag == 2) {
             say("word_stage16_4_1");
-        } else if (puzzleSolved(s) && counter(s, 3) == 0) {
+        } else if (puzzleSolved(s) && step(3) == 0) {
             fire_.open();
             showLight();
         } else if (!puzzleSolved(s)) {
@@ -162,7 +164,7 @@ class View1 : public RoomView {
             });
         }
         background(g, 4);
-        centred(g, "stage16/img/object/hint_num_3.png", 160, 125, 270, 70);
+        centred(g, picture("hint_num_3.png"), 160, 125, 270, 70);
         for (int c = 1; c <= 9; ++c) {
             const double x = 110 + 50.0 * ((c - 1) % 3), y = 200 + 50.0 * ((c - 1) / 3);
             auto t = nameText(g, " ", x, y, 50, 50, 30);
@@ -228,19 +230,16 @@ class View1 : public RoomView {
     }
 
     void askPutOut() {
-        alert("", game.getString("word_stage16_5_3"),
-              {game.getString("OK"), game.getString("Cancel")}, [this](const eng::AlertResult& a) {
-                  game.maskHide();
-                  if (a.dismissed || a.index != 1) return;
-                  say("word_stage16_5_2");
-                  game.playSounds(getSE, "SE");
-                  game.playSounds(fireSE, "SE");
-                  blankGrid();
-                  st().brifhtLevel_stage[kRoom] = 0;
-                  showLight();
-                  game.visible_header(true);
-                  game.store->SAVE_EVENT({SavePart::RoomLight});
-              });
+        confirm("word_stage16_5_3", [this] {
+            say("word_stage16_5_2");
+            game.playSounds(getSE, "SE");
+            game.playSounds(fireSE, "SE");
+            blankGrid();
+            st().brifhtLevel_stage[kRoom] = 0;
+            showLight();
+            game.visible_header(true);
+            game.store->SAVE_EVENT({SavePart::RoomLight});
+        });
     }
 
     // ---- sub-view 5: the sliding puzzle ----
@@ -260,19 +259,20 @@ class View1 : public RoomView {
         gap_ = cells()[kGap];
         for (int k = 1; k <= panel_count; ++k) {
             Tile& t = tiles_[static_cast<size_t>(k - 1)];
-            t.back = eng::newImage(&g, "stage16/img/object/panel_bg.jpg", 50, 50);
+            t.back = eng::newImage(&g, picture("panel_bg.jpg"), 50, 50);
             t.back->name = "tile_" + std::to_string(k);
             onTap(t.back, [this, k] {
                 tileTouch(k);
                 return Touch::Acted;
             });
-            t.piece = eng::newSprite(&g, "stage16/img/object/panel_img.jpg", 80, 80, 5, 25);
+            t.piece = eng::newSprite(&g, picture("panel_img.jpg"), 80, 80, 5, 25);
             t.piece->sequences["1"] = {{k}, 0, 1};
             t.piece->setSequence("1");
             t.piece->xscale = t.piece->yscale = 0.5;
             t.number = nameText(g, std::to_string(k), 0, 0, 50, 50, 30);
             t.number->name = "tile_number_" + std::to_string(k);
             t.number->visible = false;
+            t.number->shadow = kNumberRim;  // white on a pale piece would not read
             t.back->visible = t.piece->visible = solved || k != kGap;
         }
         layTiles();
@@ -281,11 +281,11 @@ class View1 : public RoomView {
     }
 
     void button(eng::Group& g, const std::string& label, double x, std::function<void()> fn) {
-        auto spec = eng::ButtonSpec::picture("stage16/img/object/panel_bg.jpg",
-                                             "stage16/img/object/panel_bg.jpg", 50, 30, label);
+        auto spec = eng::ButtonSpec::picture(picture("panel_bg.jpg"), picture("panel_bg.jpg"),
+                                             kPuzzleButtonW, 30, label);
         spec.label = label;
         spec.font = NAME_FONT.en;
-        spec.font_size = 16;
+        spec.font_size = kPuzzleLabelSize;
         spec.label_pressed = {0.6f, 0.6f, 0.6f, 1};
         auto b = eng::Button::make(engine(), &g, spec, x, 105);
         b->on_release = [fn = std::move(fn)](eng::Button&) { fn(); };
@@ -345,7 +345,7 @@ class View1 : public RoomView {
 
     void settleSolved() {
         auto& s = st();
-        counter(s, 1) = 1;
+        step(1) = 1;
         s.game_step = 9;
         game.store->SAVE_STEP(1);
         game.store->SAVE_EVENT({SavePart::HallLightsAndStory});

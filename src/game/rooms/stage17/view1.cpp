@@ -9,6 +9,7 @@
 
 #include "game/frame/sound.h"
 #include "game/game.h"
+#include "game/rooms/common/room.h"
 #include "game/rooms/rooms.h"
 
 namespace ostrel::rooms {
@@ -164,7 +165,9 @@ class View1 : public GameScene {
             return;
         }
         if (b >= kQuestion) {
-            ask();
+            // The view's own: leaving the room closes it unanswered.
+            confirm(
+                game, "word_stage17_16_1", [this] { answer(); }, [this] { decline(); }, owner());
             return;
         }
         const Line* l = lineOf(b);
@@ -174,18 +177,6 @@ class View1 : public GameScene {
             b == kNamedBeat ? game.strings.getFormatted(l->key) : game.getString(l->key);
         game.setWordFlag("stage17Event");
         game.wordOpen(text, l->pos);
-    }
-
-    void ask() {
-        alert("", game.getString("word_stage17_16_1"),
-              {game.getString("OK"), game.getString("Cancel")}, [this](const eng::AlertResult& a) {
-                  game.maskHide();
-                  if (a.dismissed) return;
-                  if (a.index == 1)
-                      answer();
-                  else
-                      decline();
-              });
     }
 
     void decline() {

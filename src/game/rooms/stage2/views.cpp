@@ -38,7 +38,7 @@ class View1 : public RoomView {
         background(shelf, 1);
         memo_ = object(shelf, "_notebook", 90, 320, 40, 40);
         memoSpot(memo_, 2);
-        memo_->visible = memo_->visible && st().step[2][1] == kBookRead;
+        memo_->visible = memo_->visible && step(1) == kBookRead;
 
         background(sub(2), 2);
     }
@@ -107,8 +107,8 @@ class View1 : public RoomView {
     }
 
     void endBookTwo() {
-        if (st().notebook_flag[2] != 0 || st().step[2][1] != 0) return;
-        st().step[2][1] = kBookRead;
+        if (st().notebook_flag[2] != 0 || step(1) != 0) return;
+        step(1) = kBookRead;
         say("word_stage2_3_2");
         memo_->visible = true;
         game.store->SAVE_STEP(1);
@@ -117,13 +117,7 @@ class View1 : public RoomView {
     void offerApp() {
         // The answer needs nothing of the view, which may be gone by then.
         Game& g = game;
-        engine().alerts.show("", g.getString("alert_app"),
-                             {g.getString("OK"), g.getString("Cancel")},
-                             [&g](const eng::AlertResult& a) {
-                                 g.maskHide();
-                                 if (!a.dismissed && a.index == 1)
-                                     g.openStorePage(g.options.more_apps_page);
-                             });
+        rooms::confirm(g, "alert_app", [&g] { g.openStorePage(g.options.more_apps_page); });
     }
 
     std::shared_ptr<eng::Image> memo_;
@@ -162,7 +156,7 @@ class View2 : public RoomView {
             say("word_stage2_2");
             return Touch::Acted;
         });
-        if (st().step[2][2] != 0) return;
+        if (step(2) != 0) return;
         for (int i = 1; i <= 7; ++i) {
             auto& at = kBookAt[static_cast<size_t>(i)];
             auto b = object(g, "out_book_" + std::to_string(i), at[0], at[1], 40, 40);
@@ -181,7 +175,7 @@ class View2 : public RoomView {
         key_->x = 160;
         key_->y = 20;
         pickKey(key_, keyID_warehouse, "word_stage2_1");
-        if (st().step[2][2] == kShelfSolved && st().key_flag[keyID_warehouse] == 0) startLift();
+        if (step(2) == kShelfSolved && st().key_flag[keyID_warehouse] == 0) startLift();
     }
 
   private:
@@ -193,7 +187,7 @@ class View2 : public RoomView {
         for (int k = 1; k <= 7; ++k)
             if (books_[static_cast<size_t>(k)]->visible) return;
         startLift();
-        st().step[2][2] = kShelfSolved;
+        step(2) = kShelfSolved;
         game.store->SAVE_STEP(2);
     }
 

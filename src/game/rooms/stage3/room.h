@@ -29,10 +29,8 @@ class CloseUp : public RoomView {
 
   protected:
     void onDown() override;
-    // A modal question; buttons and message are string keys. `answer` gets the chosen button
-    // (1-based; 0 when dismissed) and runs only while this view is still the one shown.
-    void ask(const std::string& message, const std::vector<std::string>& buttons,
-             std::function<void(int)> answer);
+    // Item 7 held over a faint text panel (kPotPanel or kEndPanel) makes it readable.
+    bool revealPanel(int flag, const std::shared_ptr<eng::Image>& panel);
 };
 
 std::unique_ptr<GameScene> makeTableEnd(Game& g);   // "stage3.view5"

@@ -7,17 +7,6 @@ namespace ostrel::rooms::stage3 {
 
 namespace {
 
-// Item 7 makes a faint text panel readable; both panels share step[3][5] as two flags.
-bool revealPanel(Game& game, int flag, const std::shared_ptr<eng::Image>& panel) {
-    int& s = game.state.step[3][kPanels];
-    if (game.state.itemSelect_flag != kLens) return false;
-    game.playSounds(getSE, "SE");
-    panel->alpha = 1;
-    s += flag;
-    game.store->SAVE_STEP(kPanels);
-    return true;
-}
-
 // "stage3.view5": the table's end; looking up (2) and looking down (3).
 class TableEnd : public CloseUp {
   public:
@@ -72,7 +61,7 @@ class TableEnd : public CloseUp {
     }
 
   private:
-    bool revealed() { return (st().step[3][kPanels] & kEndPanel) != 0; }
+    bool revealed() { return (step(kPanels) & kEndPanel) != 0; }
 
     void line(eng::Group& g, Area a, const char* key) {
         hotspot(g, a, [this, key] {
@@ -99,7 +88,7 @@ class TableEnd : public CloseUp {
         if (st().item_flag[kWine] == 0) return Touch::Pass;
         if (revealed())
             say("word_stage3_12_3");
-        else if (revealPanel(game, kEndPanel, panel_))
+        else if (revealPanel(kEndPanel, panel_))
             say("word_stage3_12_1");
         else
             say("word_stage3_12_2");
@@ -148,8 +137,8 @@ class FireGlass : public CloseUp {
     }
 
   private:
-    bool lit() { return st().step[3][kFire] == 1; }
-    bool poured() { return st().step[3][kPoured] == 1; }
+    bool lit() { return step(kFire) == 1; }
+    bool poured() { return step(kPoured) == 1; }
 
     void liftPan() {
         lifted_ = !lifted_;
@@ -167,7 +156,7 @@ class FireGlass : public CloseUp {
             game.playSounds(fireSE, "SE");
             say("word_stage3_10_1");
             lit_text_->visible = true;
-            st().step[3][kFire] = 1;
+            step(kFire) = 1;
             game.store->SAVE_STEP(kFire);
         } else {
             say("word_stage3_10_2");
@@ -187,7 +176,7 @@ class FireGlass : public CloseUp {
         powder_->visible = false;
         wine_glass_->visible = true;
         crystal_->visible = st().item_flag[kCrystal] == 0;
-        st().step[3][kPoured] = 1;
+        step(kPoured) = 1;
         game.store->SAVE_STEP(kPoured);
         // The kitchen's pot had its share already: this pour is the second and empties the bottle.
         if (st().step[4][1] >= 2) {
@@ -231,14 +220,14 @@ class SoupPot : public CloseUp {
     }
 
   private:
-    bool revealed() { return (st().step[3][kPanels] & kPotPanel) != 0; }
+    bool revealed() { return (step(kPanels) & kPotPanel) != 0; }
     bool souped() { return st().item_flag[kRose] == 2; }
 
     void touchPanel() {
         if (revealed()) {
             say(read_once_ ? "word_stage3_12_4" : "word_stage3_12_3");
             read_once_ = true;
-        } else if (revealPanel(game, kPotPanel, panel_)) {
+        } else if (revealPanel(kPotPanel, panel_)) {
             say("word_stage3_12_1");
         } else {
             say("word_stage3_12_2");
@@ -250,14 +239,17 @@ class SoupPot : public CloseUp {
             say("word_stage3_13_1");
             return;
         }
-        std::vector<std::string> buttons = {"Cancel", "soupAlert_1"};
-        if (holding(kRose)) buttons.push_back("soupAlert_2");
-        ask("soupAlert", buttons, [this](int button) {
+        std::vector<std::string> buttons = {game.getString("Cancel"),
+                                            game.getString("soupAlert_1")};
+        if (holding(kRose)) buttons.push_back(game.getString("soupAlert_2"));
+        // The view's own: a game over or a scene change while it shows closes it unanswered.
+        alert("", game.getString("soupAlert"), buttons, [this](const eng::AlertResult& a) {
             game.setMaskFlag("");
             game.maskHide();
-            if (button == 2)
+            if (a.dismissed) return;
+            if (a.index == 2)
                 eat();
-            else if (button == 3)
+            else if (a.index == 3)
                 roseIntoPot();
         });
     }

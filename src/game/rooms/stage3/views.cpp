@@ -18,15 +18,14 @@ void CloseUp::onDown() {
     RoomView::onDown();
 }
 
-void CloseUp::ask(const std::string& message, const std::vector<std::string>& buttons,
-                  std::function<void(int)> answer) {
-    std::vector<std::string> labels;
-    for (const auto& b : buttons) labels.push_back(game.getString(b));
-    // The view's own: a game over or a scene change while it shows closes it unanswered.
-    alert("", game.getString(message), labels,
-          [answer = std::move(answer)](const eng::AlertResult& a) {
-              answer(a.dismissed ? 0 : a.index);
-          });
+// Item 7 makes a faint text panel readable; both panels share step[3][5] as two flags.
+bool CloseUp::revealPanel(int flag, const std::shared_ptr<eng::Image>& panel) {
+    if (!holding(kLens)) return false;
+    game.playSounds(getSE, "SE");
+    panel->alpha = 1;
+    step(kPanels) += flag;
+    game.store->SAVE_STEP(kPanels);
+    return true;
 }
 
 namespace {
@@ -61,7 +60,7 @@ class Table : public RoomView {
             });
         }
         background(g);
-        object(g, "light", 130, 220, 40, 40)->visible = st().step[3][kFire] == 1;
+        object(g, "light", 130, 220, 40, 40)->visible = step(kFire) == 1;
     }
 };
 
@@ -94,7 +93,7 @@ class KitchenDoor : public CloseUp {
             const int r = (k + 3) / 4, c = k - 4 * (r - 1);
             const double x = 60 + 40 * c, y = 150 + 40 * r;
             auto tile = [&](const char* name) {
-                auto t = eng::newImage(&lock, std::string("stage3/img/object/") + name, 40, 40);
+                auto t = eng::newImage(&lock, std::string(picture("")) + name, 40, 40);
                 t->x = x;
                 t->y = y;
                 return t;
@@ -123,7 +122,7 @@ class KitchenDoor : public CloseUp {
         std::shared_ptr<eng::Image> on_tile, solved_tile;
     };
 
-    bool solved() { return st().step[3][kDoorPanel] == 1; }
+    bool solved() { return step(kDoorPanel) == 1; }
 
     static bool corner(int k) { return k == 1 || k == 4 || k == 13 || k == 16; }
 
@@ -169,7 +168,7 @@ class KitchenDoor : public CloseUp {
         // The sixth press of a series may still solve it: success is judged first.
         if (all_on) {
             game.playSounds(getSE, "SE");
-            st().step[3][kDoorPanel] = 1;
+            step(kDoorPanel) = 1;
             game.store->SAVE_STEP(kDoorPanel);
             showSolved();
             say("word_stage3_1_3");
@@ -187,9 +186,7 @@ class KitchenDoor : public CloseUp {
             say("word_stage3_1_1");
             return;
         }
-        ask("word_stage3_2", {"OK", "Cancel"}, [this](int button) {
-            game.maskHide();
-            if (button != 1) return;
+        confirm("word_stage3_2", [this] {
             if (st().stage_flag[4] == 0) {
                 st().stage_flag[4] = 1;
                 game.store->saveStageEntered(4);
@@ -214,7 +211,7 @@ class Box : public CloseUp {
     void build() override {
         auto& closed = sub(1);
         hotspot(closed, {70, 250, 180, 320}, [this] {
-            if (st().step[3][kBox] == 0) {
+            if (step(kBox) == 0) {
                 showSub(3);
             } else {
                 game.playSounds(setSE, "SE");
@@ -247,7 +244,7 @@ class Box : public CloseUp {
         dial_ = std::make_unique<Dial>(dial, 190, std::array<int, 4>{6, 4, 9, 2}, [this] {
             game.playSounds(lockSE, "SE");
             say("word_stage6_5_2");
-            st().step[3][kBox] = 1;
+            step(kBox) = 1;
             game.store->SAVE_STEP(kBox);
         });
     }

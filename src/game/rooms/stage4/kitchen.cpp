@@ -49,7 +49,7 @@ class View1 : public RoomView {
         }
         background(g);
         object(g, "bottle_1", 130, 180, 20, 40)->visible = st().item_flag[kBottleItem] == kOnScale;
-        object(g, "fire_1", 60, 210, 50, 50)->visible = st().step[4][kPot] >= kFireOn;
+        object(g, "fire_1", 60, 210, 50, 50)->visible = step(kPot) >= kFireOn;
     }
 
     void entered() override {
@@ -88,7 +88,7 @@ class Cupboard : public RoomView {
             if (c_ == 4) {
                 say("word_stage4_2_1");
                 game.playSounds(lockSE, "SE");
-                st().step[4][kCupboard] = 1;
+                step(kCupboard) = 1;
                 game.store->SAVE_STEP(kCupboard);
             } else {
                 c_ = c_ == 3 ? 4 : 1;
@@ -121,11 +121,11 @@ class Cupboard : public RoomView {
     }
 
   private:
-    bool unlocked() { return st().step[4][kCupboard] == 1; }
+    bool unlocked() { return step(kCupboard) == 1; }
 
     void lockButton(eng::Group& g, double y, bool upside_down, std::function<void()> press) {
-        auto s = eng::ButtonSpec::picture("stage4/img/object/directionBtn_off.png",
-                                          "stage4/img/object/directionBtn_on.png", 50, 50,
+        auto s = eng::ButtonSpec::picture(picture("directionBtn_off.png"),
+                                          picture("directionBtn_on.png"), 50, 50,
                                           upside_down ? "lockDown" : "lockUp");
         auto b = eng::Button::make(engine(), &g, s, 225, y);
         if (upside_down) b->rotation = 180;
@@ -188,7 +188,7 @@ class Stove : public RoomView {
     }
 
   private:
-    int& pot_step() { return st().step[4][kPot]; }
+    int& pot_step() { return step(kPot); }
 
     static void inPot(const std::shared_ptr<eng::Image>& pic, bool shown) {
         pic->x = 160 - 75;
@@ -338,7 +338,7 @@ class Recipe : public RoomView {
         say("word_stage4_8");
         page_ = 0;
         showSub(2);
-        int& s = st().step[4][kPot];
+        int& s = step(kPot);
         if (s == 0) {
             s = kRecipeRead;
             game.store->SAVE_STEP(kPot);

@@ -55,7 +55,7 @@ class Water : public RoomView {
         return t;
     }
 
-    int& water(int counter) { return st().step[4][counter]; }
+    int& water(int counter) { return step(counter); }
     bool onScale() { return st().item_flag[kBottleItem] == kOnScale; }
     // The water answers the settled form 1 only, not a change on its way there.
     bool form1() { return st().chara_flag == 1; }

@@ -33,7 +33,6 @@ class WarehouseView : public RoomView {
     WarehouseView(Game& g, int view) : RoomView(g, kRoom, view) {}
 
   protected:
-    int& step(int k) { return st().step[kRoom][k]; }
     bool dark() { return st().brifhtLevel_stage[kRoom] == 0; }
     bool eventUnderWay() { return st().game_step == kEventStep; }
 

@@ -36,10 +36,10 @@ class View1 : public WarehouseView {
         hotspot(v, {140, 260, 360, 400}, saying("word_stage5_12"));
         for (int k = kPlain; k <= kBurningDark; ++k) {
             auto bg = background(sub(k), k);
-            bg->on_touch = [this](eng::TouchEvent& e) { return picture(e); };
+            bg->on_touch = [this](eng::TouchEvent& e) { return backgroundTouch(e); };
         }
 
-        treasure_ = eng::newSprite(&v, "stage5/img/object/treasure_box.png", 200, 180, 3, 3);
+        treasure_ = eng::newSprite(&v, picture("treasure_box.png"), 200, 180, 3, 3);
         treasure_->name = "treasure_box";
         treasure_->xscale = treasure_->yscale = 0.5;
         treasure_->x = 160;
@@ -83,9 +83,9 @@ class View1 : public WarehouseView {
         treasure_->pause();
     }
 
-    // The picture answers its upper part and lets the touch go on to the spots beneath, whose
+    // The background answers its upper part and lets the touch go on to the spots beneath, whose
     // line then replaces its own.
-    bool picture(eng::TouchEvent& e) {
+    bool backgroundTouch(eng::TouchEvent& e) {
         if (e.phase == eng::Phase::Ended && e.y <= 300 && (!candleOnStand() || dark()))
             say("word_stage5_9");
         return false;

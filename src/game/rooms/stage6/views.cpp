@@ -140,7 +140,7 @@ class View3 : public RoomView {
   protected:
     void build() override {
         auto& g = view();
-        int& s = st().step[6][1];
+        int& s = step(1);
         hotspot(g, {120, 260, 141, 411}, [this] {
             exitDoor();
             return Touch::Acted;
@@ -173,7 +173,7 @@ class View3 : public RoomView {
     void reveal(int value, const char* line) {
         game.playSounds(getSE, "SE");
         say(line);
-        st().step[6][1] = value;
+        step(1) = value;
         game.store->SAVE_STEP(1);
         showWall(value);
     }

@@ -25,10 +25,6 @@ class Room7View : public RoomView {
   protected:
     bool hasSubViews() const override { return true; }
     bool dark() { return st().brifhtLevel_stage[7] == 0; }
-    std::shared_ptr<eng::Image> obj(eng::Group& g, const std::string& name, double cx, double cy,
-                                    double w, double h) {
-        return centred(g, "stage7/img/object/" + name + ".png", cx, cy, w, h);
-    }
     // The dark veil over the whole view, above every sub-view.
     std::shared_ptr<eng::DisplayObject> veil() {
         lightOverlays(view(), true, false);
@@ -52,10 +48,10 @@ class View1 : public Room7View {
         hotspot(room, {60, 130, 345, 395}, saying("word_stage7_1"));
         centred(room, "stage7/img/bg/bg_1_1_" + std::to_string(dark() ? 0 : 1) + ".jpg", 160, 250.5,
                 320, 321);
-        frame1_ = obj(room, "frame_1", 110, 180, 20, 60);
-        crystal1_ = obj(room, "crystal_1", 110, 180, 20, 60);
-        btn1_ = obj(room, "btn_1", 110, 180, 20, 60);
-        auto cushion = obj(room, "cushion", 90, 370, 120, 60);
+        frame1_ = objectAt(room, "frame_1", 110, 180, 20, 60);
+        crystal1_ = objectAt(room, "crystal_1", 110, 180, 20, 60);
+        btn1_ = objectAt(room, "btn_1", 110, 180, 20, 60);
+        auto cushion = objectAt(room, "cushion", 90, 370, 120, 60);
         std::weak_ptr<eng::Image> wc = cushion;
         onTap(cushion, [wc] {
             if (auto c = wc.lock()) c->y = c->y == 370 ? 320 : 370;
@@ -75,8 +71,8 @@ class View1 : public Room7View {
             return Touch::Acted;
         });
         background(device, 2);
-        frame2_ = obj(device, "frame_2", 160, 245, 140, 130);
-        crystal2_ = obj(device, "crystal_2", 160, 245, 140, 130);
+        frame2_ = objectAt(device, "frame_2", 160, 245, 140, 130);
+        crystal2_ = objectAt(device, "crystal_2", 160, 245, 140, 130);
         // The crystal answers a tap that ends on nearly all of it (above y 310).
         crystal2_->on_touch = [this](eng::TouchEvent& e) {
             if (e.phase != eng::Phase::Ended || e.y >= 310) return false;
@@ -101,7 +97,7 @@ class View1 : public Room7View {
 
   private:
     void takeCrystal() {
-        if (st().step[7][2] < kLockOpen) {
+        if (step(2) < kLockOpen) {
             say("word_stage9_15");
             return;
         }
@@ -112,7 +108,7 @@ class View1 : public Room7View {
 
     void showDevice() {
         const bool set_in = st().item_flag[kButton] == kSetIn;
-        const bool open = st().step[7][2] == kLockOpen;
+        const bool open = step(2) == kLockOpen;
         const bool crystal = st().item_flag[kCrystal] == 0;
         frame1_->visible = frame2_->visible = open;
         crystal1_->visible = crystal2_->visible = crystal;
@@ -126,7 +122,7 @@ class View1 : public Room7View {
         if (k == 1) {
             if (c_ == 5) {
                 game.playSounds(getSE, "SE");
-                st().step[7][2] = kLockOpen;
+                step(2) = kLockOpen;
                 showDevice();
                 say("word_stage9_17");
                 game.store->SAVE_STEP(2);
@@ -167,19 +163,19 @@ class View2 : public Room7View {
             return Touch::Acted;
         });
         background(room, 1);
-        curtain_[0] = obj(room, "curtain_1_1", 160, 175, 210, 170);
-        curtain_[1] = obj(room, "curtain_1_2", 160, 175, 210, 170);
+        curtain_[0] = objectAt(room, "curtain_1_1", 160, 175, 210, 170);
+        curtain_[1] = objectAt(room, "curtain_1_2", 160, 175, 210, 170);
         if (dark()) {
-            pass_[0] = obj(room, "curtain_pass", 160, 175, 210, 170);
+            pass_[0] = objectAt(room, "curtain_pass", 160, 175, 210, 170);
             // Further right the touch goes on to the rope spot.
             pass_[0]->on_touch = [this](eng::TouchEvent& e) {
                 if (e.phase != eng::Phase::Ended || e.x >= 240) return false;
                 say("word_stage7_5");
                 return true;
             };
-            pass_[1] = obj(room, "curtain_pass_2", 160, 175, 210, 170);
+            pass_[1] = objectAt(room, "curtain_pass_2", 160, 175, 210, 170);
         }
-        cover_open_ = obj(room, "cover_open", 160, 265, 120, 50);
+        cover_open_ = objectAt(room, "cover_open", 160, 265, 120, 50);
         cover_open_->visible = false;
         onTap(cover_open_, [this] {
             cover_open_->visible = false;
@@ -187,7 +183,7 @@ class View2 : public Room7View {
             return Touch::Acted;
         });
         if (st().item_flag[kButton] == 0) {
-            button_ = obj(room, "btn_2", 160, 290, 60, 60);
+            button_ = objectAt(room, "btn_2", 160, 290, 60, 60);
             std::weak_ptr<eng::Image> wb = button_;
             onTap(button_, [this, wb] {
                 auto b = wb.lock();
@@ -198,9 +194,9 @@ class View2 : public Room7View {
                 return Touch::Acted;
             });
         }
-        cover_shut_ = obj(room, "cover_close", 160, 285, 120, 50);
+        cover_shut_ = objectAt(room, "cover_close", 160, 285, 120, 50);
         onTap(cover_shut_, [this] {
-            if (st().step[7][2] == 0) {
+            if (step(2) == 0) {
                 openSub(3);
                 return Touch::Acted;
             }
@@ -212,11 +208,11 @@ class View2 : public Room7View {
 
         auto& close = sub(2);
         background(close, 2);
-        half_[0] = centred(close, "stage7/img/object/curtain_2_1.png", 80, 250.5, 160, 321);
-        half_[1] = centred(close, "stage7/img/object/curtain_2_2.png", 80, 250.5, 160, 321);
-        rope_ = obj(close, "rope", 160, locked ? kRopePulled : kRopeUp, 60, 270);
+        half_[0] = objectAt(close, "curtain_2_1", 80, 250.5, 160, 321);
+        half_[1] = objectAt(close, "curtain_2_2", 80, 250.5, 160, 321);
+        rope_ = objectAt(close, "rope", 160, locked ? kRopePulled : kRopeUp, 60, 270);
         rope_->on_touch = [this](eng::TouchEvent& e) { return rope(e); };
-        lock_ = obj(close, "lock", 170, 360, 60, 60);
+        lock_ = objectAt(close, "lock", 170, 360, 60, 60);
         lock_->visible = locked;
         lock_->on_touch = [this](eng::TouchEvent& e) {
             if (e.phase == eng::Phase::Ended) unlock();
@@ -229,12 +225,12 @@ class View2 : public Room7View {
         dial_ = std::make_unique<Dial>(dial, 250, std::array<int, 4>{5, 9, 6, 0}, [this] {
             game.playSounds(lockSE, "SE");
             say("word_stage6_5_2");
-            st().step[7][2] = kDialSolved;
+            step(2) = kDialSolved;
             game.store->SAVE_STEP(2);
         });
         dial_->band()->on_touch = [this](eng::TouchEvent& e) {
             if (e.phase != eng::Phase::Ended) return false;
-            if (st().step[7][2] != 0)
+            if (step(2) != 0)
                 say("word_stage7_3");
             else
                 dial_->tapAt(e.x);
@@ -341,20 +337,20 @@ class View3 : public Room7View {
     static constexpr double kCoverShutY = 220, kCoverUpY = 170;
 
     void build() override {
-        int& s = st().step[7][1];
+        int& s = step(1);
         auto& room = sub(1);
         hotspot(room, {120, 260, 141, 411}, [this] {
             exitDoor();
             return Touch::Acted;
         });
         hotspot(room, {60, 120, 200, 260}, [this] {
-            if (st().step[7][1] == 1) flipSwitch();
+            if (step(1) == 1) flipSwitch();
             return Touch::Acted;
         });
         background(room, 1);
-        cover_up_ = obj(room, "panel_2", 90, kCoverUpY, 60, 80);
+        cover_up_ = objectAt(room, "panel_2", 90, kCoverUpY, 60, 80);
         cover_up_->visible = s == 1;
-        cover_ = obj(room, "panel_1", 90, kCoverShutY, 60, 80);
+        cover_ = objectAt(room, "panel_1", 90, kCoverShutY, 60, 80);
         cover_->visible = s == 0;
         onTap(cover_, [this] {
             openSub(2);
@@ -398,7 +394,7 @@ class View3 : public Room7View {
     void flip(int k) { on_[static_cast<size_t>(k - 1)]->visible = !isOn(k); }
 
     void cell(int k) {
-        if (st().step[7][1] == 1) {
+        if (step(1) == 1) {
             leavePanel();
             return;
         }
@@ -415,13 +411,13 @@ class View3 : public Room7View {
         }
         game.playSounds(getSE, "SE");
         for (auto& m : marks_) m->visible = true;
-        st().step[7][1] = 1;
+        step(1) = 1;
         game.store->SAVE_STEP(1);
     }
 
     void leavePanel() {
         closeSub();
-        if (st().step[7][1] == 0) {
+        if (step(1) == 0) {
             for (auto& c : on_)
                 if (c) c->visible = true;
             return;

@@ -30,7 +30,7 @@ constexpr EyeRow kCodeB = {5, 2, 5, 4, 3, 3};  // opens the floor
 
 int nextEye(int p) { return p >= kEyeFirst && p < kEyeLast ? p + 1 : kEyeFirst; }
 
-// What the views of the room share: counters, centred pictures, the yes/no alerts, the
+// What the views of the room share: its two counters by name, an item picked up once ready, the
 // close-up sub-view of views 1 and 2.
 class Room8View : public RoomView {
   public:
@@ -39,13 +39,8 @@ class Room8View : public RoomView {
   protected:
     // The two counters by their numbers, for SAVE_STEP.
     static constexpr int kCoverStep = 1, kWallStep = 2;
-    int& cover() { return st().step[kRoom][kCoverStep]; }
-    int& wall() { return st().step[kRoom][kWallStep]; }
-
-    std::shared_ptr<eng::Image> centred(eng::Group& g, const std::string& name, double cx,
-                                        double cy, double w, double h) {
-        return object(g, name, cx - w / 2, cy - h / 2, w, h);
-    }
+    int& cover() { return step(kCoverStep); }
+    int& wall() { return step(kWallStep); }
 
     // A picked-up item that answers only once `ready` holds; before, the touch goes on beneath.
     void pickItemWhen(const std::shared_ptr<eng::DisplayObject>& pic, int item,
@@ -54,16 +49,6 @@ class Room8View : public RoomView {
         pic->on_touch = [take = pic->on_touch, ready = std::move(ready)](eng::TouchEvent& e) {
             return ready() && take(e);
         };
-    }
-
-    // A system alert with an empty title and OK / Cancel; either answer hides the mask.
-    void ask(const std::string& key, std::function<void()> on_ok) {
-        // The view's own: leaving the view closes it unanswered.
-        alert("", game.getString(key), {game.getString("OK"), game.getString("Cancel")},
-              [this, on_ok = std::move(on_ok)](const eng::AlertResult& a) {
-                  game.maskHide();
-                  if (!a.dismissed && a.index == 1) on_ok();
-              });
     }
 
     // Between view 1 and the space below the floor: the footsteps and a slow fade.
@@ -101,17 +86,17 @@ class View1 : public Room8View {
                 say("word_stage8_16");
                 return Touch::Acted;
             }
-            ask("word_stage8_2", [this] {
+            confirm("word_stage8_2", [this] {
                 game.visible_leftBtn_rightBtn(false, false);
                 walkTo(4);
             });
             return Touch::Acted;
         });
         background(room, 1);
-        centred(room, "floor_cover", 125, 310, 170, 60)->visible = cover() < kFloorOpen;
-        auto drug = centred(room, "drug", 110, 180, 60, 60);
+        objectAt(room, "floor_cover", 125, 310, 170, 60)->visible = cover() < kFloorOpen;
+        auto drug = objectAt(room, "drug", 110, 180, 60, 60);
         pickItemWhen(drug, kDrug, "word_stage8_3", [this] { return wall() == kWallOpen; });
-        auto cover_pic = centred(room, "wall_cover", 115, 165, 110, 70);
+        auto cover_pic = objectAt(room, "wall_cover", 115, 165, 110, 70);
         cover_pic->visible = wall() < kWallOpen;
         onTap(cover_pic, saying("word_stage8_4"));
         buildCloseUp();
@@ -134,7 +119,7 @@ class View2 : public Room8View {
         hotspot(room, {0, 60, 90, 130}, [this] { return openCloseUp(); });
         hotspot(room, {130, 190, 205, 265}, [this] { return keyhole(); });
         background(room, 1);
-        key_ = centred(room, "key_2", 160, 235, 50, 50);
+        key_ = objectAt(room, "key_2", 160, 235, 50, 50);
         key_->visible = keyTurned();
 
         constexpr std::array<std::array<double, 2>, 6> kAt = {
@@ -164,7 +149,7 @@ class View2 : public Room8View {
     }
 
     std::shared_ptr<eng::Sprite> eyeSprite(eng::Group& g, double cx, double cy) {
-        auto e = eng::newSprite(&g, "stage8/img/object/eyes.png", 60, 60, 6, 6);
+        auto e = eng::newSprite(&g, picture("eyes.png"), 60, 60, 6, 6);
         for (int f = 1; f <= 6; ++f) e->sequences[std::to_string(f)] = {{f}, 100, 1};
         e->x = cx;
         e->y = cy;
@@ -217,7 +202,7 @@ class View2 : public Room8View {
         game.playSounds(hikizuriSE, "SE");
         showAll(kEyeCode);
         say("word_stage8_11");
-        st().step[kRoom][counter] = value;
+        step(counter) = value;
         game.store->SAVE_STEP(counter);
     }
 
@@ -237,7 +222,7 @@ class View3 : public Room8View {
     void build() override {
         auto& room = sub(1);
         hotspot(room, {90, 230, 90, 290}, [this] {
-            ask("word_stage8_1", [this] {
+            confirm("word_stage8_1", [this] {
                 game.visible_leftBtn_rightBtn(false, false);
                 game.visible_header(false);
                 passage(doorRule(kRoom).passage_to, false);
@@ -250,10 +235,10 @@ class View3 : public Room8View {
             return Touch::Acted;
         });
         background(room, 1);
-        auto key = centred(room, "key_1", 40, 210, 60, 60);
+        auto key = objectAt(room, "key_1", 40, 210, 60, 60);
         pickItemWhen(key, kKey, "word_stage8_7", [this] { return cover() >= kCoverOff; });
-        on_wall_ = centred(room, "key_cover_1", 40, 210, 60, 100);
-        on_floor_ = centred(room, "key_cover_2", 40, 391, 80, 40);
+        on_wall_ = objectAt(room, "key_cover_1", 40, 210, 60, 100);
+        on_floor_ = objectAt(room, "key_cover_2", 40, 391, 80, 40);
         on_wall_->visible = cover() == 0;
         on_floor_->visible = cover() >= kCoverOff;
         onTap(on_wall_, [this] { return tapCover(); });
@@ -283,9 +268,8 @@ class View3 : public Room8View {
     }
 
     void wallButton(eng::Group& g, double cx, bool right) {
-        auto s = eng::ButtonSpec::picture("stage8/img/object/wallBtn_off.jpg",
-                                          "stage8/img/object/wallBtn_on.jpg", 120, 80,
-                                          right ? "wallBtn_right" : "wallBtn_left");
+        auto s = eng::ButtonSpec::picture(picture("wallBtn_off.jpg"), picture("wallBtn_on.jpg"),
+                                          120, 80, right ? "wallBtn_right" : "wallBtn_left");
         auto b = eng::Button::make(engine(), &g, s, cx, 240);
         if (right) b->xscale = -1;
         b->on_release = [this, right](eng::Button&) { press(right); };
@@ -348,7 +332,7 @@ class View4 : public Room8View {
             return Touch::Acted;
         });
         background(g);
-        padlock_ = centred(g, "padlock", 140, 360, 60, 60);
+        padlock_ = objectAt(g, "padlock", 140, 360, 60, 60);
         padlock_->visible = st().item_flag[kPadlock] == kLockedOnColumn;
         onTap(padlock_, [this] {
             if (!holding(kPadlockKey)) {

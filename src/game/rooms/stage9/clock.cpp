@@ -21,10 +21,10 @@ class View1 : public RoomView {
     bool hasSubViews() const override { return true; }
 
     void build() override {
-        auto s = st().step[9];
+        // A gear placed in a slot sets that slot's counter.
         for (int gear : {kGearDoor, kGearWall}) {
-            if (st().item_flag[gear] == 2) s[kSlot1] = 1;
-            if (st().item_flag[gear] == 3) s[kSlot2] = 1;
+            if (st().item_flag[gear] == 2) step(kSlot1) = 1;
+            if (st().item_flag[gear] == 3) step(kSlot2) = 1;
         }
         buildOverview();
         buildFace();
@@ -41,8 +41,8 @@ class View1 : public RoomView {
     }
 
   private:
-    bool clockRuns() { return st().step[9][kArrowLock] == 1 && slot(1) && slot(2); }
-    int& slot(int k) { return st().step[9][kSlot1 + k - 1]; }
+    bool clockRuns() { return step(kArrowLock) == 1 && slot(1) && slot(2); }
+    int& slot(int k) { return step(kSlot1 + k - 1); }
 
     void buildOverview() {
         auto& g = sub(kOverview);
@@ -58,7 +58,7 @@ class View1 : public RoomView {
             return Touch::Acted;
         });
         background(g, 1);
-        pendulum_ = eng::newSprite(&g, "stage9/img/object/clock_1_1.png", 230, 290, 7, 7);
+        pendulum_ = eng::newSprite(&g, picture("clock_1_1.png"), 230, 290, 7, 7);
         pendulum_->anchor_y = 0;
         pendulum_->x = 160;
         pendulum_->y = 90;
@@ -69,7 +69,7 @@ class View1 : public RoomView {
     void buildFace() {
         auto& g = sub(kFace);
         hotspot(g, {0, 320, 90, 411}, [this] {
-            if (st().step[9][kScrew] == 0) {
+            if (step(kScrew) == 0) {
                 say("word_stage9_1");
             } else {
                 game.playSounds(lockSE, "SE");
@@ -79,7 +79,7 @@ class View1 : public RoomView {
         });
         background(g, 2);
         auto screw = object(g, "screw", 260, 230, 60, 60);
-        screw->visible = st().step[9][kScrew] == 0;
+        screw->visible = step(kScrew) == 0;
         std::weak_ptr<eng::Image> w = screw;
         onTap(screw, [this, w] {
             if (!holding(kDriver)) {
@@ -89,7 +89,7 @@ class View1 : public RoomView {
             game.playSounds(getSE, "SE");
             say("word_stage9_2_2");
             if (auto p = w.lock()) p->visible = false;
-            st().step[9][kScrew] = 1;
+            step(kScrew) = 1;
             game.store->SAVE_STEP(kScrew);
             return Touch::Acted;
         });
@@ -101,8 +101,8 @@ class View1 : public RoomView {
         hotspot(g, {185, 235, 225, 275}, [this] { return slotTouch(2); });
         background(g, 3);
         for (int n = 1; n <= 5; ++n) {
-            auto gear = eng::newSprite(&g, "stage9/img/object/gear_" + std::to_string(n) + ".png",
-                                       320, 225, 7, 7);
+            auto gear =
+                eng::newSprite(&g, picture("gear_" + std::to_string(n) + ".png"), 320, 225, 7, 7);
             gear->anchor_y = 0;
             gear->x = 160;
             gear->y = 140;
@@ -133,7 +133,7 @@ class View1 : public RoomView {
             filled = 1;
             game.lostItem(sel, state);
             game.playSounds(setSE, "SE");
-            if (k == 2 && st().step[9][kArrowLock] == 1) {
+            if (k == 2 && step(kArrowLock) == 1) {
                 say("word_stage9_3");
                 game.playSounds(hikizuriSE, "SE");
             } else {
@@ -184,9 +184,8 @@ class View1 : public RoomView {
         for (const Arrow& a :
              {Arrow{"arrow_up", 160, 175, 0}, Arrow{"arrow_right", 245, 260, 90},
               Arrow{"arrow_down", 160, 345, 180}, Arrow{"arrow_left", 75, 260, 270}}) {
-            auto spec =
-                eng::ButtonSpec::picture("stage9/img/object/directionBtn_off.png",
-                                         "stage9/img/object/directionBtn_on.png", 60, 60, a.id);
+            auto spec = eng::ButtonSpec::picture(picture("directionBtn_off.png"),
+                                                 picture("directionBtn_on.png"), 60, 60, a.id);
             auto b = eng::Button::make(engine(), &g, spec, a.x, a.y);
             b->rotation = a.turn;
             const std::string dir = a.id;
@@ -196,7 +195,7 @@ class View1 : public RoomView {
 
     // Up, right, left, up, right, down, down; the last up, right, left of a try start a new one.
     void press(const std::string& dir) {
-        if (st().step[9][kArrowLock] == 1) {
+        if (step(kArrowLock) == 1) {
             say("word_stage1_3");
             return;
         }
@@ -221,7 +220,7 @@ class View1 : public RoomView {
             game.playSounds(hikizuriSE, "SE");
             say("word_stage9_18_2");
         }
-        st().step[9][kArrowLock] = 1;
+        step(kArrowLock) = 1;
         game.store->SAVE_STEP(kArrowLock);
         refresh();
     }
@@ -231,7 +230,7 @@ class View1 : public RoomView {
         moon_turning_ = false;
         gears_[3]->visible = slot(1) != 0;
         gears_[4]->visible = slot(2) != 0;
-        const bool runs = st().step[9][kArrowLock] != 0;
+        const bool runs = step(kArrowLock) != 0;
         auto set = [](eng::Sprite& sp, bool turn) {
             sp.setSequence(turn ? "turn" : "still");
             if (turn) sp.play();
@@ -272,7 +271,7 @@ class View2 : public RoomView {
             st().brifhtLevel_stage[9] = 1;
             game.visible_header(true);
         }
-        open_ = st().step[9][kArrowLock] == 1 && st().step[9][kSlot2] == 1;
+        open_ = step(kArrowLock) == 1 && step(kSlot2) == 1;
         if (open_)
             buildOpen();
         else

@@ -136,7 +136,7 @@ class View4 : public RoomView {
         dial_ = std::make_unique<Dial>(dial, 250, std::array<int, 4>{1, 0, 0, 9}, [this] {
             game.playSounds(lockSE, "SE");
             say("word_stage9_4_3");
-            int& s = st().step[9][kDesk];
+            int& s = step(kDesk);
             s = std::max(s, 1);
             game.store->SAVE_STEP(kDesk);
         });
@@ -156,7 +156,7 @@ class View4 : public RoomView {
                 game.playSounds(gatyaSE, "SE");
                 say("word_stage9_4_2");
             }
-        } else if (st().step[9][kDesk] == 0) {
+        } else if (step(kDesk) == 0) {
             openSub(kDialSub);
         } else {
             game.playSounds(hikizuriSE, "SE");
@@ -190,12 +190,12 @@ class View5 : public RoomView {
         });
         background(g);
         frame_ = object(g, "crystal_frame", 130, 220, 60, 60);
-        frame_->visible = st().item_flag[kCrystal] != 0 || st().step[9][kDesk] == 2;
+        frame_->visible = st().item_flag[kCrystal] != 0 || step(kDesk) == 2;
         auto crystal = object(g, "crystal", 130, 220, 60, 60);
         crystal->visible = st().item_flag[kCrystal] == 0;
         std::weak_ptr<eng::Image> w = crystal;
         onTap(crystal, [this, w] {
-            if (st().step[9][kDesk] < 2) {
+            if (step(kDesk) < 2) {
                 say("word_stage9_15");
                 return Touch::Acted;
             }
@@ -221,9 +221,8 @@ class View5 : public RoomView {
 
   private:
     void button(eng::Group& g, const std::string& kind, double x) {
-        auto spec =
-            eng::ButtonSpec::picture("stage9/img/object/" + kind + "Btn_off.png",
-                                     "stage9/img/object/" + kind + "Btn_on.png", 40, 40, kind);
+        auto spec = eng::ButtonSpec::picture(picture(kind + "Btn_off.png"),
+                                             picture(kind + "Btn_on.png"), 40, 40, kind);
         auto b = eng::Button::make(engine(), &g, spec, x, 248);
         const bool sun = kind == "sun";
         b->on_release = [this, sun](eng::Button&) { press(sun); };
@@ -232,7 +231,7 @@ class View5 : public RoomView {
     // Five suns, six moons, five suns. Suns beyond the fifth are absorbed; a sun among the
     // moons starts a new try; a seventh moon resets it.
     void press(bool sun) {
-        if (st().item_flag[kCrystal] != 0 || st().step[9][kDesk] >= 2) return;
+        if (st().item_flag[kCrystal] != 0 || step(kDesk) >= 2) return;
         int& t = tracker_;
         if (sun)
             t = (t == 5) ? 5 : (t >= 6 && t <= 10) ? 1 : t + 1;
@@ -241,7 +240,7 @@ class View5 : public RoomView {
         if (t < 16) return;
         say("word_stage9_17");
         game.playSounds(getSE, "SE");
-        st().step[9][kDesk] = 2;
+        step(kDesk) = 2;
         frame_->visible = true;
         game.store->SAVE_STEP(kDesk);
     }

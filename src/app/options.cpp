@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "app/script_player.h"
@@ -24,6 +25,55 @@ bool windowSize(const std::string& v, int& w, int& h) {
     if (x == std::string::npos) return false;
     return wholeNumber(v.substr(0, x), w) && wholeNumber(v.substr(x + 1), h) && w > 0 && h > 0 &&
            w <= 16384 && h <= 16384;
+}
+
+// What a folder of the game's resources holds at its top: the string files, the hint pages,
+// the pictures and the sounds (src/game reads them under these names).
+bool holdsGameResources(const std::filesystem::path& dir) {
+    static const char* const kEntries[] = {"strings.i18n", "strings_ja.i18n", "hintHTML",
+                                           "img",          "sound",           "customNumbersImage",
+                                           "ED",           "Default.png"};
+    std::error_code ec;
+    for (const char* e : kEntries)
+        if (std::filesystem::exists(dir / e, ec)) return true;
+    for (int room = 1; room <= 17; ++room)
+        if (std::filesystem::is_directory(dir / ("stage" + std::to_string(room)), ec)) return true;
+    return false;
+}
+
+// Why a folder named by --resources cannot serve; empty when it can.
+std::string resourcesProblem(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(dir, ec);
+    if (!fs::exists(st)) return "no such folder";
+    if (!fs::is_directory(st)) return "not a folder";
+    fs::directory_iterator it(dir, ec);
+    if (ec) return "cannot be read (" + ec.message() + ")";
+    if (it == fs::directory_iterator()) return "the folder is empty";
+    if (!holdsGameResources(dir))
+        return "holds none of the game's resources (strings.i18n, hintHTML/, img/, sound/ ...)";
+    return "";
+}
+
+// Why the data folder cannot serve; empty when it can. A folder that does not exist yet is
+// made at start, so it only needs a folder to be made in.
+std::string dataDirProblem(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = dir;
+    if (fs::exists(fs::status(p, ec)))
+        return fs::is_directory(p, ec) ? "" : "is a file, not a folder";
+    for (p = p.parent_path(); !p.empty(); p = p.parent_path()) {
+        const fs::file_status st = fs::status(p, ec);
+        if (!fs::exists(st)) {
+            if (p == p.root_path()) break;
+            continue;
+        }
+        if (!fs::is_directory(st)) return "cannot be made: " + p.string() + " is a file";
+        break;
+    }
+    return "";
 }
 
 bool milliseconds(const std::string& v, double& ms) {
@@ -79,12 +129,21 @@ std::variant<Options, UsageError> parseOptions(const std::vector<std::string>& a
                 return UsageError{"--platform takes android or ios"};
         } else if (a == "--data-dir") {
             if (!next()) return needsValue();
+            if (!v.empty())
+                if (std::string why = dataDirProblem(v); !why.empty())
+                    return UsageError{"--data-dir " + v + ": " + why};
             o.data_dir = v;
         } else if (a == "--resources") {
             if (!next()) return needsValue();
             if (!res_given) o.resources.clear();
             res_given = true;
-            for (auto& r : eng::splitPathList(v)) o.resources.push_back(r);
+            const auto dirs = eng::splitPathList(v);
+            if (dirs.empty()) return UsageError{"--resources needs a folder"};
+            for (auto& r : dirs) {
+                if (std::string why = resourcesProblem(r); !why.empty())
+                    return UsageError{"--resources " + r + ": " + why};
+                o.resources.push_back(r);
+            }
         } else if (a == "--seed") {
             if (!next()) return needsValue();
             if (!wholeNumber(v, o.seed))

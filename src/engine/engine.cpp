@@ -173,6 +173,21 @@ void Engine::cancelTouchesIn(const Group& g) {
     cancelHiddenTouches();
 }
 
+bool Engine::within(const DisplayObject& o, const Group* g) {
+    for (const DisplayObject* p = &o; g && p; p = p->parent())
+        if (p == g) return true;
+    return false;
+}
+
+void Engine::cancelTouchesOutside(const Group* g) {
+    std::vector<int> ids;
+    for (auto& [id, w] : focus_) {
+        ObjPtr f = w.lock();
+        if (!f || !within(*f, g)) ids.push_back(id);
+    }
+    for (int id : ids) cancelTouch(id);
+}
+
 void Engine::cancelHiddenTouches() {
     if (focus_.empty()) return;  // runs after every frame: no work while nothing is held
     std::vector<int> ids;
@@ -190,6 +205,8 @@ void Engine::collect(Group& g, double x, double y, std::vector<ObjPtr>& out, boo
         const ObjPtr& c = *it;
         if (!c->visible || c->alpha <= 0) continue;
         if (c.get() == scenes_layer_.get() && scenes.transitioning()) continue;
+        if (scenes.fading() && (c.get() == overlay_layer_.get() || c.get() == top_layer_.get()))
+            continue;
         if (c->kind == Kind::Group) {
             auto& cg = static_cast<Group&>(*c);
             if (cg.clip) {
@@ -240,6 +257,12 @@ void Engine::dispatch(Phase phase, double x, double y, int id) {
     if (phase == Phase::Ended || phase == Phase::Cancelled) touch_start_.erase(id);
     if (auto it = focus_.find(id); it != focus_.end()) {
         ObjPtr f = it->second.lock();
+        if (f && scenes.fading() && !within(*f, scenes.incoming())) {
+            // Held since before the fade began: it ends here, with nothing done.
+            cancelTouch(id);
+            if (phase == Phase::Ended || phase == Phase::Cancelled) cancelled_.erase(id);
+            return;
+        }
         if (phase == Phase::Ended || phase == Phase::Cancelled) focus_.erase(id);
         if (f && f->on_touch) {
             TouchEvent ev{phase, x, y, st.first, st.second, id, f.get()};
@@ -525,6 +548,8 @@ void Scenes::changeScene(const std::string& name, Effect effect, double ms, cons
     trans_ = Transition{true, effect, ms, 0, from == name ? "" : from, name, params};
     if (effect == Effect::None || ms <= 0) trans_.ms = 0;
     place(0);
+    // A fade hands touches to no one but the scene coming in: what is held elsewhere ends.
+    if (fading()) e_.cancelTouchesOutside(target->view_.get());
     --changing_;
     settle();
 }
@@ -561,6 +586,12 @@ void Scenes::advance(double dt_ms) {
         return;
     }
     place(trans_.elapsed / trans_.ms);
+}
+
+const Group* Scenes::incoming() {
+    if (!trans_.active) return nullptr;
+    Scene* to = find(trans_.to);
+    return to ? to->view_.get() : nullptr;
 }
 
 void Scenes::finishTransition() {

@@ -115,6 +115,12 @@ class Scenes {
     // The scene shown before the current one (itself, when the current one was entered again).
     const std::string& previous() const { return previous_; }
     bool transitioning() const { return trans_.active; }
+    // True while a fade runs: the scene coming in is the only one of the game's layers that
+    // touches may reach, and it only once its fade is over (no scene takes touches during a
+    // transition), so nothing of the scene going out, the overlay or what lies above it does.
+    bool fading() const { return trans_.active && trans_.effect == Effect::Fade && trans_.ms > 0; }
+    // The view of the scene a running transition brings in; null when none runs.
+    const Group* incoming();
     // True while a change is being made: its target is being built or entered, or the scene
     // it leaves is leaving. A change asked for meanwhile waits until that change is done.
     bool changing() const { return changing_ > 0; }
@@ -321,6 +327,8 @@ class Engine {
     // shown (hidden, transparent or removed). Shown objects keep theirs.
     void cancelTouchesIn(const Group& g);
     void cancelHiddenTouches();
+    // Cancels every held touch but those of the objects in `g` (all of them when `g` is null).
+    void cancelTouchesOutside(const Group* g);
 
     // A frame listener lives until its owner is released.
     void onEnterFrame(std::function<void(double now)> fn, OwnerId owner = kNoOwner);
@@ -386,6 +394,7 @@ class Engine {
     // What every event ends with, whatever kind it was.
     void afterEvent();
     bool onStage(const DisplayObject* o) const;
+    static bool within(const DisplayObject& o, const Group* g);
     void collect(Group& g, double x, double y, std::vector<ObjPtr>& out, bool taps);
 
     Renderer& renderer_;

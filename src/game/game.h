@@ -49,6 +49,23 @@ struct GameOptions {
         .ios_ja = "https://apps.apple.com/jp/app/lanternfall/id1000000002"};
 };
 
+// The mark a room sets while a timed event runs that leaving for the hints would cut off; it
+// reads and is set as a flag, and whoever shows the refusal is told of every change.
+class TimedEventMark {
+  public:
+    TimedEventMark& operator=(bool running) {
+        if (running == running_) return *this;
+        running_ = running;
+        if (on_change) on_change();
+        return *this;
+    }
+    operator bool() const { return running_; }
+    std::function<void()> on_change;
+
+  private:
+    bool running_ = false;
+};
+
 class Game;
 class Overlay;
 namespace testing {
@@ -92,7 +109,7 @@ class Game {
     // it is discarded).
     RoomRegistry rooms;
     // Set by a room while a timed event runs that leaving for the hints would cut off.
-    bool timed_event_running = false;
+    TimedEventMark timed_event_running;
     // The owner of the frame's own alerts (the poem's, the notebook's hint choice): the way
     // out of play closes them unanswered.
     const eng::OwnerId frame_owner = engine.newOwner();

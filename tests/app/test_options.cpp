@@ -1,8 +1,10 @@
 // The command line, as both front ends read it.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,6 +27,29 @@ Options parsed(const Args& args, FrontEnd fallback = FrontEnd::Window) {
     if (const auto* bad = std::get_if<UsageError>(&r)) ADD_FAILURE() << bad->why;
     return std::holds_alternative<Options>(r) ? std::get<Options>(r) : Options{};
 }
+
+// A fresh folder with, inside, folders of the game's resources and the odd things the command
+// line may name instead.
+struct Folders {
+    std::filesystem::path root;
+    Folders() {
+        std::string t = (std::filesystem::temp_directory_path() / "ostrel-options-XXXXXX").string();
+        if (!mkdtemp(t.data())) throw std::runtime_error("mkdtemp failed");
+        root = t;
+        for (const char* d : {"a", "b", "c", "empty", "other"})
+            std::filesystem::create_directories(root / d);
+        std::ofstream(root / "a/strings.i18n") << "{}";
+        std::filesystem::create_directories(root / "b/img");
+        std::filesystem::create_directories(root / "c/stage9");
+        std::ofstream(root / "other/notes.txt") << "not the game's";
+        std::ofstream(root / "file") << "a file";
+    }
+    ~Folders() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    std::string operator()(const std::string& name) const { return (root / name).string(); }
+};
 
 struct ScriptFile {
     std::string path =
@@ -60,15 +85,17 @@ TEST(Options, Defaults) {
 
 TEST(Options, EveryFlag) {
     ScriptFile script;
-    const Options w =
-        parsed({"--lang",      "ja",        "--platform",  "ios",     "--data-dir",   "/tmp/d",
-                "--resources", "/a:/b",     "--resources", "/c",      "--screenshot", "out.png",
-                "--at",        "1500.5",    "--window",    "480x600", "--seed",       "42",
-                "--script",    script.path, "--demo"});
+    Folders f;
+    const Options w = parsed({"--lang",      "ja",      "--platform",   "ios",
+                              "--data-dir",  f("data"), "--resources",  f("a") + ":" + f("b"),
+                              "--resources", f("c"),    "--screenshot", "out.png",
+                              "--at",        "1500.5",  "--window",     "480x600",
+                              "--seed",      "42",      "--script",     script.path,
+                              "--demo"});
     EXPECT_EQ(w.lang, "ja");
     EXPECT_EQ(w.platform, "iOS");
-    EXPECT_EQ(w.data_dir, "/tmp/d");
-    EXPECT_EQ(w.resources, (std::vector<std::string>{"/a", "/b", "/c"}));
+    EXPECT_EQ(w.data_dir, f("data"));
+    EXPECT_EQ(w.resources, (std::vector<std::string>{f("a"), f("b"), f("c")}));
     EXPECT_EQ(w.screenshot, "out.png");
     EXPECT_DOUBLE_EQ(w.at_ms, 1500.5);
     EXPECT_EQ(w.window_w, 480);
@@ -110,6 +137,43 @@ TEST(Options, GoodValues) {
         EXPECT_EQ(o.window_w, c.w) << c.args[1];
         EXPECT_EQ(o.window_h, c.h) << c.args[1];
     }
+}
+
+// Folders that cannot serve are refused before the game starts, by both front ends alike, with
+// the folder and what is wrong with it; a data folder that does not exist yet is fine.
+TEST(Options, FoldersThatCannotServe) {
+    Folders f;
+    const struct {
+        Args args;
+        std::string why;  // empty: taken
+    } cases[] = {
+        {{"--resources", f("missing")}, "--resources " + f("missing") + ": no such folder"},
+        {{"--resources", f("empty")}, "--resources " + f("empty") + ": the folder is empty"},
+        {{"--resources", f("other")},
+         "--resources " + f("other") + ": holds none of the game's resources"},
+        {{"--resources", f("file")}, "--resources " + f("file") + ": not a folder"},
+        // Each folder of a list is judged, in a later flag too.
+        {{"--resources", f("a") + ":" + f("missing")}, "--resources " + f("missing") + ": "},
+        {{"--resources", f("a"), "--resources", f("empty")}, "--resources " + f("empty") + ": "},
+        {{"--resources", ":"}, "--resources needs a folder"},
+        {{"--resources", f("a") + ":" + f("b") + ":" + f("c")}, ""},
+        {{"--data-dir", f("file")}, "--data-dir " + f("file") + ": is a file, not a folder"},
+        {{"--data-dir", f("file") + "/save"},
+         "--data-dir " + f("file") + "/save: cannot be made: " + f("file") + " is a file"},
+        {{"--data-dir", f("empty")}, ""},
+        {{"--data-dir", f("new/deeper")}, ""},  // made at start
+        {{"--data-dir", "relative-ostrel-data"}, ""},
+    };
+    for (const auto& c : cases)
+        for (FrontEnd front : {FrontEnd::Window, FrontEnd::Headless}) {
+            SCOPED_TRACE(c.args[1] + (front == FrontEnd::Headless ? " headless" : " window"));
+            const std::string why = parseError(c.args, front);
+            if (c.why.empty())
+                EXPECT_EQ(why, "");
+            else
+                EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
+        }
+    EXPECT_FALSE(std::filesystem::exists(f("new")));  // judging makes nothing
 }
 
 // Each bad command line, in the window and headless alike where both take the flag.

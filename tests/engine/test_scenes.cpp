@@ -163,6 +163,61 @@ TEST(Scenes, TouchesDoNotReachScenesDuringATransition) {
     EXPECT_EQ(f.scene("a")->counter, 1);
 }
 
+// During a fade only the scene coming in may take a touch, once it is in: nothing of the
+// overlay or of what lies above it, and a touch held on them since before the fade ends there.
+// A slide keeps them.
+TEST(Scenes, AFadeHandsTouchesToNoOneButTheSceneComingIn) {
+    Fixture f;
+    auto& e = f.rt.e();
+    auto& sc = e.scenes;
+    sc.changeScene("a", Effect::None, 0);
+    f.rt.wait(20);
+    struct Counts {
+        int ended = 0, cancelled = 0;
+    };
+    auto counted = [&](Group& layer, double x, double y, double w, double h, Counts& c, bool hold) {
+        auto r = newRect(&layer, x, y, w, h);
+        r->on_touch = [&e, &c, hold, r = r.get()](TouchEvent& ev) {
+            if (ev.phase == Phase::Began && hold) e.setFocus(r->shared_from_this(), ev.id);
+            if (ev.phase == Phase::Ended) ++c.ended;
+            if (ev.phase == Phase::Cancelled) ++c.cancelled;
+            return true;
+        };
+        return r;
+    };
+    Counts overlay, top, held;
+    counted(e.overlayLayer(), 80, 100, 160, 200, overlay, false);
+    counted(e.topLayer(), 240, 100, 160, 200, top, false);
+    counted(e.overlayLayer(), 160, 450, 100, 60, held, true);
+    const struct {
+        Effect effect;
+        bool reached;
+    } cases[] = {{Effect::Fade, false}, {Effect::SlideLeft, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(effectName(c.effect));
+        overlay = top = held = {};
+        f.rt.down(160, 450, 1);
+        sc.changeScene(sc.current() == "a" ? "b" : "a", c.effect, 500);
+        EXPECT_EQ(held.cancelled, c.reached ? 0 : 1);
+        f.rt.wait(100);
+        f.rt.tap(100, 100);
+        f.rt.tap(300, 100);
+        f.rt.up(160, 450, 1);
+        EXPECT_EQ(overlay.ended, c.reached ? 1 : 0);
+        EXPECT_EQ(top.ended, c.reached ? 1 : 0);
+        EXPECT_EQ(held.ended, c.reached ? 1 : 0);
+        f.rt.wait(450);
+        // Once the change is over, everything takes touches again.
+        f.rt.tap(100, 100);
+        f.rt.tap(300, 100);
+        f.rt.tap(160, 450);
+        EXPECT_EQ(overlay.ended, c.reached ? 2 : 1);
+        EXPECT_EQ(top.ended, c.reached ? 2 : 1);
+        EXPECT_EQ(held.ended, c.reached ? 2 : 1);
+    }
+    EXPECT_EQ(f.scene("a")->counter + f.scene("b")->counter, 0);  // beneath the overlay
+}
+
 TEST(Audio, LoopCountsAndTheFreeChannelSearch) {
     Runtime rt;
     rt.device.resources = {"/nonexistent"};

@@ -27,28 +27,12 @@
 #include "game/main_module.h"
 #include "game/rooms/common/room.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/temp_dir.h"
 
 namespace ostrel::testing {
 
 // A fresh folder under the system's temporary folder, removed with all it holds.
-class TempDir {
-  public:
-    explicit TempDir(const std::string& tag = "ostrel") {
-        std::string t = (std::filesystem::temp_directory_path() / (tag + "-XXXXXX")).string();
-        if (!mkdtemp(t.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = t;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using TempDir = eng::headless::TempDir;
 
 // Statements on a save store file, read with SQLite itself; every `?` is bound to the next of
 // `args`. Table and column names are the tests' own constants.
@@ -281,6 +265,8 @@ struct Harness {
     // A tap where no menu object lies: on the mask, or on a shown message frame.
     void tapMask() { rt.tap(300, 465); }
     bool lineShown() const { return game->overlay_->word->visible; }
+    // The notebook's Hint bookmark drawn dimmed: it refuses while a timed event runs.
+    bool hintDimmed() const { return game->overlay_->bookmark[2]->alpha < 1; }
     // Closes the shown line with a tap on its frame.
     void closeLine() {
         ASSERT_TRUE(lineShown());

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Checks the headless script runner's command line and trace, which other tests rely on."""
+import glob
 import os
 import sqlite3
 import subprocess
 import sys
 import tempfile
+import time
 
 OSTREL = os.path.abspath(sys.argv[1])
 failures = []
@@ -56,6 +58,67 @@ with tempfile.TemporaryDirectory() as d:
         expect(p.stderr.startswith("ostrel: "), f"{flags} says why: {p.stderr!r}")
 rc, out, err = run("wait 10\n", "--seed", "4294967295")
 expect(rc == 0, f"the largest seed is taken: {rc} {err}")
+
+# Folders that cannot serve: refused before the game starts, by both front ends, status 2. The
+# window's run would end at once with its screenshot if the folders were taken.
+with tempfile.TemporaryDirectory() as d:
+    os.mkdir(os.path.join(d, "empty"))
+    os.mkdir(os.path.join(d, "other"))
+    open(os.path.join(d, "other", "notes.txt"), "w").close()
+    open(os.path.join(d, "file"), "w").close()
+    shot = os.path.join(d, "shot.png")
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    for flag, name, why in [("--resources", "missing", "no such folder"),
+                            ("--resources", "empty", "the folder is empty"),
+                            ("--resources", "other", "holds none of the game's resources"),
+                            ("--data-dir", "file", "is a file, not a folder")]:
+        folder = os.path.join(d, name)
+        for front in [["--headless"], ["--screenshot", shot, "--at", "0"]]:
+            p = subprocess.run([OSTREL, *front, flag, folder], input="wait 4200\n",
+                               capture_output=True, text=True, timeout=60, env=env)
+            what = f"{front[0]} {flag} {name}"
+            expect(p.returncode == 2, f"{what} exits 2, got {p.returncode}: {p.stderr!r}")
+            expect(p.stderr.startswith(f"ostrel: {flag} {folder}: {why}"),
+                   f"{what} names the folder and what is wrong: {p.stderr!r}")
+            expect(p.stdout == "" and not os.path.exists(shot), f"{what} starts no game")
+    # A data folder that does not exist yet is made, as before.
+    made = os.path.join(d, "new", "data")
+    rc, out, err = run("wait 4200\n", "--data-dir", made)
+    expect(rc == 0 and os.path.isfile(os.path.join(made, "ostrelDB.db")),
+           f"a missing data folder is made: {rc} {err}")
+
+# Without --data-dir a run keeps its store in a fresh folder of the system's temporary
+# directory (TMPDIR) while it runs, and removes it when it ends; a temporary directory that is
+# missing or a file stops the run before it starts, with status 1.
+with tempfile.TemporaryDirectory() as tmp:
+    env = dict(os.environ, TMPDIR=tmp)
+    p = subprocess.Popen([OSTREL, "--headless", "--script", "-"], stdin=subprocess.PIPE,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+    p.stdin.write("wait 4200\n")
+    p.stdin.flush()
+    stores = []
+    for _ in range(200):  # the runner waits for the next line meanwhile
+        stores = glob.glob(os.path.join(tmp, "ostrel-run-??????", "ostrelDB.db"))
+        if stores:
+            break
+        time.sleep(0.05)
+    out, err = p.communicate("wait 100\n", timeout=60)
+    expect(len(stores) == 1, f"the run's store is in TMPDIR while it runs: {stores}")
+    expect(p.returncode == 0, f"a run in TMPDIR exits 0: {p.returncode} {err}")
+    expect(os.listdir(tmp) == [], f"the run leaves nothing behind: {os.listdir(tmp)}")
+    # A script error ends the run too, and still leaves nothing.
+    rc = subprocess.run([OSTREL, "--headless"], input="wait 10\nfly\n", capture_output=True,
+                        text=True, timeout=60, env=env).returncode
+    expect(rc == 2 and os.listdir(tmp) == [], f"an ended script leaves nothing: {rc}")
+    open(os.path.join(tmp, "file"), "w").close()
+    for bad in [os.path.join(tmp, "missing"), os.path.join(tmp, "file")]:
+        p = subprocess.run([OSTREL, "--headless"], input="wait 4200\n", capture_output=True,
+                           text=True, timeout=60, env=dict(os.environ, TMPDIR=bad))
+        expect(p.returncode == 1, f"TMPDIR {bad} exits 1, got {p.returncode}: {p.stderr!r}")
+        expect(p.stderr.startswith("ostrel: no data folder for the run: ") and bad in p.stderr,
+               f"TMPDIR {bad} says why: {p.stderr!r}")
+        expect(p.stdout == "", f"TMPDIR {bad} starts no game")
+        expect(not os.path.exists("/ostrelDB.db"), "no store at the root")
 
 # iOS has no back key: `back` does nothing there.
 rc, out, err = run("wait 4200\nback\nwait 100\n", "--platform", "ios")

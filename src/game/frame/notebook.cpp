@@ -84,6 +84,9 @@ void Overlay::bookmarkEvent(int id) {
             // hint viewer it would cover the viewer's close strip.
             if (game.state.game_step == 0) first_close_pending = true;
             notebookOpenClose(false);
+            // A finger held on another menu's button may have opened that menu too: nothing of
+            // the overlay stays over the viewer.
+            closeMenus();
             visible_header(false);
             visible_chara(false);
             visible_itemBtn(false);
@@ -93,6 +96,12 @@ void Overlay::bookmarkEvent(int id) {
             if (r.dismissed || (r.index != 1 && r.index != 2)) mask_flag = "notebook";
         },
         game.frame_owner);
+}
+
+void Overlay::showHintRefusal() {
+    // The Hint bookmark refuses while a timed event runs: dimmed, so that it does not read as
+    // a dead button.
+    bookmark[2]->alpha = game.timed_event_running ? kRefusedAlpha : 1.0;
 }
 
 void Overlay::keyMenuOpenClose(bool open) {

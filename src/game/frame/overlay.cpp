@@ -101,9 +101,14 @@ const std::vector<FollowUpRow>& Overlay::maskFollowUp() {
 
 // ---- building ---------------------------------------------------------------------------
 
-Overlay::Overlay(Game& g) : game(g) { build(); }
+Overlay::Overlay(Game& g) : game(g) {
+    build();
+    game.timed_event_running.on_change = [this] { showHintRefusal(); };
+    showHintRefusal();
+}
 
 Overlay::~Overlay() {
+    game.timed_event_running.on_change = nullptr;
     if (poem_move) game.engine.tweens.cancel(poem_move);
     for (auto& o : owned_) o->removeSelf();
 }
@@ -348,6 +353,11 @@ void Overlay::wordClear() {
 void Overlay::closeAll() {
     wordClear();
     arrow->visible = false;
+    closeMenus();
+    poemStop();
+}
+
+void Overlay::closeMenus() {
     mask_flag.clear();
     mask->visible = false;
     cross->visible = false;
@@ -367,7 +377,6 @@ void Overlay::closeAll() {
         if (p) p->visible = false;
     howto_itemBtn->visible = howto_item_leftBtn->visible = howto_item_rightBtn->visible = false;
     game.state.howto_item_flag = 0;
-    poemStop();
 }
 
 // ---- mask -------------------------------------------------------------------------------

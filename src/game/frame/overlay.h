@@ -59,6 +59,9 @@ class Overlay {
     // and the arrow, the mask and its key, the notebook, the key ring, the bag with its large
     // pictures and help, and the poem (which forgets its music).
     void closeAll();
+    // The menus alone, quietly: the mask and its key, the notebook, the key ring, the bag with
+    // its large pictures and help.
+    void closeMenus();
     void maskTrue(double r, double g, double b, double alpha);
     bool maskClose(eng::TouchEvent& ev);
     static bool returnTrue(eng::TouchEvent&) { return true; }
@@ -87,6 +90,9 @@ class Overlay {
     void getNotebook(int n);
     void indexBtnEvent(int n);
     void bookmarkEvent(int id);
+    // The Hint bookmark's look follows the timed-event mark: dimmed while it refuses.
+    void showHintRefusal();
+    static constexpr double kRefusedAlpha = 0.4;
     void keyMenuOpenClose(bool open);
     bool keySlotTouch(eng::TouchEvent& ev, int k);
     // The label of index button n for the memo's state.

@@ -113,16 +113,88 @@ TEST(Notebook, HintButtonsCloseTheNotebookHideTheOverlayAndGo) {
     }
 }
 
+// A finger held on the notebook button while a tap opens the bag opens both menus. From the
+// choice of a hint visit until the player is back, nothing of the overlay shows over the
+// viewer, and neither the overlay nor the room takes a touch, the fades included.
+TEST(Notebook, AHintVisitLeavesNoMenuOpenAndNothingOfPlayTakesATouch) {
+    Harness h;
+    h.enterRoom(3, 1);
+    h.st().game_step = 3;
+    h.game->visible_header(true);
+    h.game->itemMenuOpenClose(false);
+    ASSERT_TRUE(h.o().itemBtn->visible);
+    h.rt.down(20, 75, 1);
+    h.tap(160, 445);  // the item button: the bag opens
+    h.rt.up(20, 75, 1);
+    ASSERT_TRUE(h.o().scrollView->visible);
+    ASSERT_TRUE(h.o().notebook->visible);
+    h.tap(kBookmarkX, kHintMarkY);
+    ASSERT_TRUE(h.rt.e().alerts.open());
+    const size_t m = h.mark();
+    h.rt.e().alerts.choose(2);
+    auto overlayShown = [&] {
+        std::string shown;
+        for (const auto& c : h.rt.e().overlayLayer().children())
+            if (c->shown()) shown += c->name + " ";
+        return shown;
+    };
+    // The overlay's buttons and menus, the room's spots, the viewer's close strip.
+    const std::pair<double, double> taps[] = {{160, 445}, {160, 250}, {35, 450}, {20, 75},
+                                              {300, 257}, {160, 150}, {290, 30}};
+    for (int frame = 0; frame < 3; ++frame) {
+        for (auto [x, y] : taps) h.tap(x, y);
+        EXPECT_EQ(overlayShown(), "");
+        h.wait(300);
+    }
+    h.wait(200);
+    ASSERT_EQ(h.scene(), "hint");
+    EXPECT_EQ(overlayShown(), "");
+    h.tap(290, 30);  // back: the overlay shows again while the room fades in
+    ASSERT_TRUE(h.rt.e().scenes.transitioning());
+    ASSERT_TRUE(h.o().itemBtn->visible);
+    for (auto [x, y] : taps) h.tap(x, y);
+    EXPECT_FALSE(h.o().scrollView->visible);
+    EXPECT_FALSE(h.o().notebook->visible);
+    EXPECT_TRUE(h.lines().empty()) << h.lastLine();
+    EXPECT_EQ(h.count("scene hint fade 1000", m), 1);
+    EXPECT_EQ(h.count("scene stage3.view1 fade 500", m), 1);
+    EXPECT_EQ(h.lines("scene ").size(), 2u);
+    h.wait(600);
+    ASSERT_EQ(h.scene(), "stage3.view1");
+    h.tap(160, 445);  // back in play: the bag opens again
+    EXPECT_TRUE(h.o().scrollView->visible);
+}
+
 TEST(Notebook, TheHintBookmarkWaitsWhileATimedEventRuns) {
     Harness h;
     openFromHeader(h);
+    EXPECT_FALSE(h.hintDimmed());
     h.game->timed_event_running = true;
+    // Dimmed at once, over the open notebook; the Index bookmark keeps its look.
+    EXPECT_TRUE(h.hintDimmed());
+    EXPECT_EQ(h.o().bookmark[1]->alpha, 1);
+    const size_t m = h.mark();
     h.tap(kBookmarkX, kHintMarkY);
     EXPECT_FALSE(h.rt.e().alerts.open());
     EXPECT_EQ(h.o().mask_flag, "notebook");
+    EXPECT_EQ(h.since(m), std::vector<std::string>{});  // no line, no sound
     h.game->timed_event_running = false;
+    EXPECT_FALSE(h.hintDimmed());
     h.tap(kBookmarkX, kHintMarkY);
     EXPECT_TRUE(h.rt.e().alerts.open());
+    h.rt.e().alerts.choose(3);
+
+    // Only that refusal dims it: with another mask key the bookmarks do nothing, as always,
+    // and look as always.
+    h.o().mask_flag = "get_transDrug";
+    EXPECT_FALSE(h.hintDimmed());
+    h.tap(kBookmarkX, kHintMarkY);
+    EXPECT_FALSE(h.rt.e().alerts.open());
+
+    // The way out of play clears the mark, and the look with it.
+    h.game->timed_event_running = true;
+    h.game->leavePlay();
+    EXPECT_FALSE(h.hintDimmed());
 }
 
 TEST(KeyRing, OnlyHeldKeysShowAndEachSlotSaysItsLine) {

@@ -303,12 +303,14 @@ TEST(Room10, AllenBurnsTheHouse) {
     r.dials({24, 0, 7, 4, 22});  // C L E A R to A L L E N
     r.pressEnter();
     EXPECT_TRUE(r.g().timed_event_running);
+    EXPECT_TRUE(r.hintDimmed());
     EXPECT_TRUE(r.has(se(fireSE)));
     r.wait(1900);
     EXPECT_EQ(r.scene(), "stage10.view1");
     r.wait(200);
     EXPECT_EQ(r.scene(), "game_over");
     EXPECT_FALSE(r.g().timed_event_running);
+    EXPECT_FALSE(r.hintDimmed());
 }
 
 TEST(Room10, AliceBringsThePoemOnceTheChestIsOpen) {

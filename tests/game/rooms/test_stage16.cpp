@@ -480,6 +480,7 @@ TEST(Room16, TheGateSetsTheRoomOnFire) {
     EXPECT_EQ(r.light(), 2);
     EXPECT_NE(r.row("BRIFHT", "FLAG", 16), 2);  // memory only
     EXPECT_TRUE(r.g().timed_event_running);
+    EXPECT_TRUE(r.hintDimmed());
     EXPECT_TRUE(r.shown("warmTint"));
     EXPECT_EQ(r.count(se(fireSE)), 1);
     r.closeLine();
@@ -566,6 +567,7 @@ TEST(Room16, BackToTheGateInTimeEntersRoom17) {
     EXPECT_EQ(r.step(3), 0);
     EXPECT_EQ(r.light(), 1);
     EXPECT_FALSE(r.g().timed_event_running);
+    EXPECT_FALSE(r.hintDimmed());
     EXPECT_TRUE(r.has("stop BGM 5"));
     EXPECT_EQ(r.st().stage_flag[17], 1);
     EXPECT_EQ(r.row("STAGE", "FLAG", 17), 1);

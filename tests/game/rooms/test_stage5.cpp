@@ -395,6 +395,7 @@ TEST(Room5DrugEvent, FirstHalfInViewOne) {
         EXPECT_EQ(r.lastLine(), "line 1 word_stage5_15");
         EXPECT_FALSE(r.o().leftBtn->visible);
         EXPECT_TRUE(r.g().timed_event_running);
+        EXPECT_TRUE(r.hintDimmed());
         EXPECT_EQ(r.g().wordFlag(), kFollowUp);
         r.closeLine();
         // Beat 2: memo 8, filed by the event.
@@ -601,6 +602,7 @@ TEST(Room5DrugEvent, TheApproachTheDrinkTheChangeAndTheDialogue) {
     EXPECT_EQ(r.st().howto_flag, "trans");
     EXPECT_EQ(r.step(3), 24);
     EXPECT_FALSE(r.g().timed_event_running);
+    EXPECT_FALSE(r.hintDimmed());
     EXPECT_FALSE(r.o().leftBtn->visible);  // hidden until the next entry from the hall
     r.trace.clear();
     r.tap(160, 150);

@@ -528,6 +528,7 @@ TEST(Room9Socket, ThirdCrystalQuakesAndOpensTheThirdFloor) {
     EXPECT_TRUE(r.has(se(downSE)));
     EXPECT_FALSE(r.o().leftBtn->visible);
     EXPECT_TRUE(r.g().timed_event_running);
+    EXPECT_TRUE(r.hintDimmed());
     // Written at the touch, so cutting the quake short loses nothing.
     EXPECT_EQ(r.st().game_step, 7);
     EXPECT_EQ(r.row("GAME_STEP", "FLAG", 3), 7);
@@ -548,6 +549,7 @@ TEST(Room9Socket, ThirdCrystalQuakesAndOpensTheThirdFloor) {
     EXPECT_EQ(r.lastLine(), line("word_stage9_20"));
     EXPECT_TRUE(r.o().leftBtn->visible);
     EXPECT_FALSE(r.g().timed_event_running);
+    EXPECT_FALSE(r.hintDimmed());
     r.closeLine();
     r.st().itemSelect_flag = 0;
     r.tapThenClose(90, 220);

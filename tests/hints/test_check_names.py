@@ -86,13 +86,12 @@ class NameChecker(unittest.TestCase):
         ]
         for name, _lang, mutate, expected in cases:
             with self.subTest(name):
+                self.tearDown()  # each case starts from a fresh tree; the last goes with the test
                 self.setUp()
                 mutate()
                 errors = self.run_check()
                 self.assertTrue(any(expected in e for e in errors),
                                 "expected %r in:\n%s" % (expected, "\n".join(errors)))
-                self.tearDown()
-        self.setUp()
 
     def test_fix_refills_marks_from_the_tables(self):
         self.run_check()

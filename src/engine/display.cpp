@@ -150,6 +150,27 @@ void Group::moveToFront(DisplayObject* child) {
     children_.push_back(keep);
 }
 
+namespace {
+// The object's ancestors from the root down, the object last.
+std::vector<const DisplayObject*> lineage(const DisplayObject& o) {
+    std::vector<const DisplayObject*> out;
+    for (const DisplayObject* p = &o; p; p = p->parent()) out.push_back(p);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+}  // namespace
+
+bool drawsBeneath(const DisplayObject& a, const DisplayObject& b) {
+    const auto la = lineage(a), lb = lineage(b);
+    if (la.front() != lb.front()) return false;  // not in one list
+    size_t i = 0;
+    while (i < la.size() && i < lb.size() && la[i] == lb[i]) ++i;
+    // One holds the other (or they are one object).
+    if (i == la.size() || i == lb.size()) return false;
+    const auto& g = static_cast<const Group&>(*la[i - 1]);
+    return g.indexOf(la[i]) < g.indexOf(lb[i]);
+}
+
 void Sprite::setSequence(const std::string& n) {
     seq_name_ = n;
     index_ = 0;

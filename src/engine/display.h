@@ -187,6 +187,10 @@ class Custom : public DisplayObject {
     std::string tag;
 };
 
+// True when `a` is drawn before `b` in one display list, so that `b` lies over it. An object
+// never lies beneath itself, what it holds, or a group that holds it.
+bool drawsBeneath(const DisplayObject& a, const DisplayObject& b);
+
 // Factories that set the common fields; positions follow the anchor (centre by default).
 std::shared_ptr<Group> newGroup(Group* parent = nullptr);
 std::shared_ptr<Image> newImage(Group* parent, const std::string& path, double w, double h);

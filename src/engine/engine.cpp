@@ -188,6 +188,18 @@ void Engine::cancelTouchesOutside(const Group* g) {
     for (int id : ids) cancelTouch(id);
 }
 
+void Engine::cancelTouchesBeneath(const DisplayObject& cover) {
+    std::vector<int> ids;
+    for (auto& [id, w] : focus_)
+        if (ObjPtr f = w.lock(); f && drawsBeneath(*f, cover)) ids.push_back(id);
+    for (int id : ids) cancelTouch(id);
+    for (auto& [id, began] : tap_began_)
+        std::erase_if(began, [&](const std::weak_ptr<DisplayObject>& w) {
+            ObjPtr t = w.lock();
+            return !t || drawsBeneath(*t, cover);
+        });
+}
+
 void Engine::cancelHiddenTouches() {
     if (focus_.empty()) return;  // runs after every frame: no work while nothing is held
     std::vector<int> ids;

@@ -329,6 +329,10 @@ class Engine {
     void cancelHiddenTouches();
     // Cancels every held touch but those of the objects in `g` (all of them when `g` is null).
     void cancelTouchesOutside(const Group* g);
+    // `cover` comes up over what is drawn beneath it: a touch held on such an object is
+    // cancelled, and a tap begun on one is forgotten. Touches on `cover`, on what it holds and
+    // on what is drawn above it go on.
+    void cancelTouchesBeneath(const DisplayObject& cover);
 
     // A frame listener lives until its owner is released.
     void onEnterFrame(std::function<void(double now)> fn, OwnerId owner = kNoOwner);

@@ -1,7 +1,9 @@
 // The lifetime rules the engine keeps for every scene and object: a change asked for during a
-// change waits for it, a held touch ends with its object or its scene, an alert ends with its
-// owner, and shutdown leaves no scene.
+// change waits for it, a held touch ends with its object, its scene or a cover coming up over
+// it, an alert ends with its owner, and shutdown leaves no scene.
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "engine/widgets.h"
 #include "platform/headless/headless.h"
@@ -182,6 +184,72 @@ TEST(HeldTouches, LeavingTheSceneOrOpeningAnAlertCancelsThem) {
     w.rt.down(160, 240);
     e.alerts.show("", "m", {"OK"}, [](const AlertResult&) {});
     EXPECT_EQ(held, (std::vector<Phase>{Phase::Began, Phase::Cancelled}));
+}
+
+TEST(HeldTouches, ACoverComingUpEndsThoseBeneathItAndNoOthers) {
+    Runtime rt;
+    auto& e = rt.e();
+    std::map<std::string, std::vector<Phase>> got;
+    auto grab = [&](Group& g, const std::string& name, double x, double y) {
+        auto r = newRect(&g, x, y, 40, 40);
+        r->name = name;
+        r->on_touch = [&got, &e, name](TouchEvent& t) {
+            got[name].push_back(t.phase);
+            if (t.phase == Phase::Began) e.setFocus(t.target->shared_from_this(), t.id);
+            return true;
+        };
+        return r;
+    };
+    auto& overlay = e.overlayLayer();
+    ButtonSpec spec;
+    spec.normal = "n.png";
+    spec.pressed = "p.png";
+    spec.width = spec.height = 40;
+    int below_fired = 0, above_fired = 0;
+    // From the bottom of the display list up: a room's object, an object inside a group of
+    // the overlay, a button, then the cover with an object of its own, a button above it and
+    // an object of the top layer.
+    grab(e.sceneLayer(), "scene", 40, 40);
+    grab(*newGroup(&overlay), "nested", 120, 40);
+    auto below = Button::make(e, &overlay, spec, 200, 40);
+    below->on_release = [&](Button&) { ++below_fired; };
+    auto cover = newGroup(&overlay);
+    grab(*cover, "held by the cover", 40, 200);
+    auto above = Button::make(e, &overlay, spec, 120, 200);
+    above->on_release = [&](Button&) { ++above_fired; };
+    grab(e.topLayer(), "top", 200, 200);
+    // A tap begun beneath the cover, and one above it.
+    int tapped_below = 0, tapped_above = 0;
+    auto tap_below = newRect(&e.sceneLayer(), 280, 40, 40, 40);
+    tap_below->on_tap = [&](TouchEvent&) { return ++tapped_below, true; };
+    auto tap_above = newRect(&e.topLayer(), 280, 200, 40, 40);
+    tap_above->on_tap = [&](TouchEvent&) { return ++tapped_above, true; };
+
+    const std::pair<double, double> fingers[] = {{40, 40},   {120, 40},  {200, 40}, {40, 200},
+                                                 {120, 200}, {200, 200}, {280, 40}, {280, 200}};
+    int id = 0;
+    for (auto [x, y] : fingers) rt.down(x, y, id++);
+    e.cancelTouchesBeneath(*cover);
+    EXPECT_FALSE(below->isPressed());
+    EXPECT_TRUE(below->normal_img->visible);
+    EXPECT_TRUE(above->isPressed());
+    id = 0;
+    for (auto [x, y] : fingers) rt.up(x, y, id++);
+
+    const std::vector<Phase> cancelled{Phase::Began, Phase::Cancelled},
+        ended{Phase::Began, Phase::Ended};
+    EXPECT_EQ(got["scene"], cancelled);
+    EXPECT_EQ(got["nested"], cancelled);
+    EXPECT_EQ(got["held by the cover"], ended);
+    EXPECT_EQ(got["top"], ended);
+    EXPECT_EQ(below_fired, 0);
+    EXPECT_EQ(above_fired, 1);
+    EXPECT_EQ(tapped_below, 0);
+    EXPECT_EQ(tapped_above, 1);
+
+    // The cancelled fingers touch afresh like any other.
+    rt.tap(200, 40, 2);
+    EXPECT_EQ(below_fired, 1);
 }
 
 TEST(AlertOwners, LeavingTheOwnerClosesItsAlertsUnanswered) {

@@ -385,6 +385,9 @@ void Overlay::maskTrue(double r, double g, double b, double alpha) {
     mask->fill = {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), 1};
     mask->alpha = alpha;
     mask->visible = true;
+    // What the mask now covers takes no more of a touch held on it: a header button held by
+    // one finger while another opens a menu must not open a second one when it is let go.
+    game.engine.cancelTouchesBeneath(*mask);
 }
 
 bool Overlay::maskClose(eng::TouchEvent& ev) {

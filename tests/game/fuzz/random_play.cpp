@@ -73,8 +73,8 @@ std::string storedPlace(const std::string& db) {
     return stage == 0 ? "hall" : "stage" + std::to_string(stage) + ".view" + std::to_string(view);
 }
 
-// What the screen may show, whatever the player did: nothing of play over the title or a game
-// over, a Play that leads somewhere, and the view buttons of a ring view at rest.
+// What the screen may show, whatever the player did: one menu at most, nothing of play over the
+// title or a game over, a Play that leads somewhere, and the view buttons of a ring view at rest.
 void checkScreen(Harness& h, double at) {
     SCOPED_TRACE("at " + std::to_string(static_cast<long>(at)) + " ms");
     Game& g = h.g();
@@ -86,6 +86,11 @@ void checkScreen(Harness& h, double at) {
         // shows over the viewer.
         for (const auto& c : e.overlayLayer().children()) ASSERT_FALSE(c->shown()) << c->name;
     }
+    // One menu at a time: the mask of one covers the buttons of the others.
+    const int menus =
+        int(o.notebook->visible) + int(o.key_bg[1]->visible) + int(o.scrollView->visible);
+    ASSERT_LE(menus, 1) << "notebook " << o.notebook->visible << ", key ring "
+                        << o.key_bg[1]->visible << ", bag " << o.scrollView->visible;
     if (e.scenes.transitioning() || e.scenes.changing()) return;
     const bool outside = scene == "title" || scene == "game_over";
     if (outside) {

@@ -1,4 +1,7 @@
 // The notebook with its index and bookmarks, and the key ring.
+#include <algorithm>
+#include <array>
+
 #include "../harness.h"
 
 using namespace ostrel;
@@ -123,9 +126,10 @@ TEST(Notebook, AHintVisitLeavesNoMenuOpenAndNothingOfPlayTakesATouch) {
     h.game->visible_header(true);
     h.game->itemMenuOpenClose(false);
     ASSERT_TRUE(h.o().itemBtn->visible);
-    h.rt.down(20, 75, 1);
     h.tap(160, 445);  // the item button: the bag opens
-    h.rt.up(20, 75, 1);
+    // And the notebook over it, as no touch can open it now: the visit closes them all.
+    h.o().mask_flag = "notebook";
+    h.o().notebookOpenClose(true);
     ASSERT_TRUE(h.o().scrollView->visible);
     ASSERT_TRUE(h.o().notebook->visible);
     h.tap(kBookmarkX, kHintMarkY);
@@ -195,6 +199,53 @@ TEST(Notebook, TheHintBookmarkWaitsWhileATimedEventRuns) {
     h.game->timed_event_running = true;
     h.game->leavePlay();
     EXPECT_FALSE(h.hintDimmed());
+}
+
+// One finger rests on a button while another opens a menu: the mask comes up over the resting
+// finger's button, which then acts on nothing when it is let go.
+TEST(MenuButtons, AButtonHeldWhileAnotherOpensAMenuActsOnNothing) {
+    constexpr std::pair<double, double> kNotebookBtn{20, 75}, kKeyBtn{59, 75}, kItemBtn{160, 445},
+        kLeftBtn{35, 450};
+    struct Case {
+        const char* name;
+        std::pair<double, double> held, tapped;
+        const char* menu;  // the one open at the end
+    };
+    for (const Case& c : {Case{"bag held, notebook tapped", kItemBtn, kNotebookBtn, "notebook"},
+                          Case{"notebook held, bag tapped", kNotebookBtn, kItemBtn, "item"},
+                          Case{"key ring held, notebook tapped", kKeyBtn, kNotebookBtn, "notebook"},
+                          Case{"view button held, bag tapped", kLeftBtn, kItemBtn, "item"}}) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.st().game_step = 3;
+        h.enterRoom(3, 1);
+        h.game->visible_header(true);
+        ASSERT_TRUE(h.o().itemBtn->visible && h.o().keyBtn->visible && h.o().leftBtn->visible);
+        const std::array<eng::Button*, 4> buttons{h.o().notebookBtn.get(), h.o().keyBtn.get(),
+                                                  h.o().itemBtn.get(), h.o().leftBtn.get()};
+        h.rt.down(c.held.first, c.held.second, 1);
+        ASSERT_EQ(std::count_if(buttons.begin(), buttons.end(),
+                                [](eng::Button* b) { return b->isPressed(); }),
+                  1);
+        h.tap(c.tapped.first, c.tapped.second);
+        // The resting button looks released the moment the mask covers it.
+        for (eng::Button* b : buttons) EXPECT_FALSE(b->isPressed()) << b->id;
+        h.wait(100);
+        h.rt.up(c.held.first, c.held.second, 1);
+        h.wait(600);
+        EXPECT_EQ(h.o().mask_flag, c.menu);
+        EXPECT_TRUE(h.o().mask->visible);
+        const bool notebook = c.menu == std::string("notebook");
+        EXPECT_EQ(h.o().notebook->visible, notebook);
+        EXPECT_EQ(h.o().scrollView->visible, !notebook);
+        EXPECT_FALSE(h.o().key_bg[1]->visible);
+        EXPECT_EQ(h.scene(), "stage3.view1");
+        EXPECT_TRUE(h.lines().empty()) << h.lastLine();
+        // The mask closes the one menu as usual, and the screen is play again.
+        h.tapMask();
+        EXPECT_FALSE(h.o().mask->visible || h.o().notebook->visible || h.o().scrollView->visible);
+        EXPECT_EQ(h.o().mask_flag, "");
+    }
 }
 
 TEST(KeyRing, OnlyHeldKeysShowAndEachSlotSaysItsLine) {

@@ -5,6 +5,8 @@ A picture whose name carries no language (no "_en" or "_ja" in it, not made from
 language) is shown to every player alike, so what it writes must read in both: numerals, marks
 and single letters (a compass N, L and R on a paper, "g" after a weight), or words in both
 languages side by side. A Latin word of two or more letters alone, or Japanese alone, is a fault.
+The hall's maps and stairs write no word of either language: a floor is its number and "F"
+(1F, 2F, 3F), the compass its letter N.
 
     check_words.py --art DIR
 """
@@ -20,13 +22,19 @@ PER_LANGUAGE = re.compile(r"_(en|ja)(_|\.|$)")
 # Names, not words: the maker's logo, and the game-over title, which players of both languages
 # read as the screen's name (as they do "How To").
 NAMES = {"animationComapnyPattern001-portrait.svg", "img/font/game_over.svg"}
+HALL = re.compile(r"img/(hall/[^/]*|btn/floorBtn_[^/]*)\.svg$")
+HALL_TEXT = re.compile(r"[0-9]+F|N")
+
+
+def texts(path):
+    """Every text the picture writes."""
+    root = ET.parse(path).getroot()
+    return ["".join(el.itertext()).strip() for el in root.iter()
+            if el.tag.split("}", 1)[-1] == "text"]
 
 
 def words(path):
-    """Every text the picture writes, joined."""
-    root = ET.parse(path).getroot()
-    return " ".join("".join(el.itertext()) for el in root.iter()
-                    if el.tag.split("}", 1)[-1] == "text")
+    return " ".join(texts(path))
 
 
 def one_language(text):
@@ -48,6 +56,10 @@ def check(art):
             if not f.endswith(".svg") or rel.startswith("templates" + os.sep):
                 continue
             if PER_LANGUAGE.search(f) or rel in NAMES:
+                continue
+            if HALL.search(rel.replace(os.sep, "/")):
+                problems += ["%s writes %r, but the hall names floors by number" % (rel, t)
+                             for t in texts(path) if t and not HALL_TEXT.fullmatch(t)]
                 continue
             lang = one_language(words(path))
             if lang:

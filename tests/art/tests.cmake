@@ -18,7 +18,7 @@ if(TARGET art)
   add_test(NAME art.render_stamps COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_render.py)
   set_tests_properties(art.render_stamps PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endif()
-# A picture both languages show writes no word of one language alone.
+# A picture both languages show writes no word of one language alone; the hall's, none at all.
 add_test(NAME art.words_in_both_languages
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/art/check_words.py --art ${CMAKE_SOURCE_DIR}/art)
 # Faces in story pictures stay out of the panel each keeps for the page text.
@@ -30,7 +30,3 @@ if(TARGET art)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/art/check_clear_under_buttons.py
             --art ${CMAKE_SOURCE_DIR}/art)
 endif()
-# The hall's pictures, shown in both languages, write numbers and marks, no words.
-add_test(NAME art.hall_words
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/art/check_hall_words.py
-          --art ${CMAKE_SOURCE_DIR}/art)
